@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/PDFProcessor.h"
+#include "streams/StreamExceptions.h"
+
+// Exceptions of the file-structure layer. "Invalid Stream" is the byte-stream layer's
+// ExInvalidStream: both layers raise the same class with the same text.
+ORVEX_FIXED_EXCEPTION(ExInvalidPDFFile, EPDFProcessor, "Invalid PDF Document");
+ORVEX_FIXED_EXCEPTION(ExStartXrefNotFound, EPDFProcessor, "startxref not found");
+ORVEX_FIXED_EXCEPTION(ExImproperCrossRefTableOrStream, EPDFProcessor,
+                      "Improper Cross reference Table or Stream");
+ORVEX_FIXED_EXCEPTION(ExInvalidPassword, EPDFProcessor, "Invalid password");
+ORVEX_FIXED_EXCEPTION(ExPasswordRequired, EPDFProcessor,
+                      "Encrypted PDF: Password required for loading");
+ORVEX_FIXED_EXCEPTION(ExBadRootObj, EPDFProcessor, "Catalog not found");
+ORVEX_FIXED_EXCEPTION(ExNoPageTreeObj, EPDFProcessor, "No Page Entry in Catalog");
+ORVEX_FIXED_EXCEPTION(ExInvalidObject, EPDFProcessor, "Invalid Object");
+ORVEX_FIXED_EXCEPTION(ExBadPage, EPDFProcessor, "Bad Page object");

@@ -1,0 +1,9 @@
+#include "filters/ASCII85Stream.h"
+
+#include "filters/PassThroughDecode.h"
+
+TkvASCII85Stream::TkvASCII85Stream(TkvStream* source, bool ownsSource)
+    : TkvFilterStream(source, ownsSource) {
+
+  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "filters/PredictorParams.h"
+#include "streams/FilterStream.h"
+
+// The filter stream for Flate (zlib/deflate) data.
+class TkvFlateStream : public TkvFilterStream {
+ public:
+  TkvFlateStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params);
+
+  int Write(const uint8_t*, int) override { return 0; }
+  int64_t GetSize() override { return 0; }
+  TkvStreamKind GetKind() override { return TkvStreamKind::skFlate; }
+};

@@ -1,0 +1,49 @@
+#include "objects/PDBaseObject.h"
+
+#include <array>
+#include <string>
+
+#include "streams/Stream.h"
+
+const char* ObjectKindName(TkvObjectKind kind) {
+  static constexpr std::array<const char*, 14> kNames = {
+      "boolean", "integer", "real",  "AnsiString", "name",         "command", "null",
+      "eof",     "error",   "array", "dict",       "indirect ref", "stream",  "none"};
+  return kNames[static_cast<size_t>(kind)];
+}
+
+TkvObjectKind TkvPDBaseObject::ObjectKind() const {
+  if (IsBoolean()) return TkvObjectKind::okBoolean;
+  if (IsInteger()) return TkvObjectKind::okInteger;
+  if (IsReal()) return TkvObjectKind::okReal;
+  if (IsString()) return TkvObjectKind::okString;
+  if (IsName()) return TkvObjectKind::okName;
+  if (IsCommand()) return TkvObjectKind::okCommand;
+  if (IsNull()) return TkvObjectKind::okNull;
+  if (IsEOF()) return TkvObjectKind::okEOF;
+  if (IsError()) return TkvObjectKind::okError;
+  if (IsArray()) return TkvObjectKind::okArray;
+  if (IsDictionary()) return TkvObjectKind::okDict;
+  if (IsIndirectRef()) return TkvObjectKind::okIndirectRef;
+  if (IsStream()) return TkvObjectKind::okStream;
+  return TkvObjectKind::okNone;
+}
+
+int64_t TkvPDBaseObject::WriteTo(TkvStream*, bool, TkvPDXRef*) { return 0; }
+
+int64_t TkvPDBaseObject::WriteObjHeader(TkvStream* target) const {
+  if (FObjNum == -1) return 0;
+  return target->WriteString(std::to_string(FObjNum) + " " + std::to_string(FGenNum) +
+                             " obj\r\n");
+}
+
+int64_t TkvPDBaseObject::WriteObjTrailer(TkvStream* target) {
+  return target->WriteString("\r\nendobj\r\n");
+}
+
+int64_t TkvPDBaseObject::WriteWrapped(TkvStream* target, std::string_view form) const {
+  if (FObjNum == -1) return target->WriteString(form);
+  int64_t n = WriteObjHeader(target);
+  n += target->WriteString(form);
+  return n + WriteObjTrailer(target);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "base/RefPtr.h"
+#include "objects/PDBaseObject.h"
+#include "objects/PDDictionary.h"
+#include "streams/Stream.h"
+
+class TkvPDBaseDoc;
+
+// A stream object: its dictionary (owned) and its data, the decoded view at the top of
+// the stream's filter chain. Clones share the data stream through its reference count.
+class TkvPDStream : public TkvPDBaseObject {
+ public:
+  // An empty stream for a document.
+  explicit TkvPDStream(TkvPDBaseDoc* doc);
+  // A stream over data (its reference is taken over) with dict.
+  TkvPDStream(TkvRefPtr<TkvStream> data, std::unique_ptr<TkvPDDictionary> dict);
+  TkvPDStream(TkvRefPtr<TkvStream> data, std::unique_ptr<TkvPDDictionary> dict, int32_t objNum,
+              int32_t genNum);
+
+  bool IsStream() const override { return true; }
+  std::unique_ptr<TkvPDBaseObject> Clone() const override;
+  // Shares the source's data stream and takes a deep copy of its dictionary.
+  void Assign(const TkvPDBaseObject& source) override;
+  // The dictionary, "stream", the stored bytes and, for an indirect stream, the end.
+  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+
+  TkvPDDictionary* Dict() const { return FDict.get(); }
+  void SetDict(std::unique_ptr<TkvPDDictionary> dict) { FDict = std::move(dict); }
+  TkvStream* DataStream() const { return FData.Get(); }
+  TkvPDBaseDoc* Doc() const { return FDoc; }
+  // Resets the data stream for a read pass; any failure raises ExInvalidStream.
+  void ResetData();
+  // Reads the whole decoded data (at most maxBytes of it).
+  std::string ReadAll(size_t maxBytes = SIZE_MAX);
+
+ private:
+  TkvRefPtr<TkvStream> FData;
+  std::unique_ptr<TkvPDDictionary> FDict;
+  TkvPDBaseDoc* FDoc = nullptr;
+};

@@ -1,0 +1,26 @@
+#include "streams/FilterStream.h"
+
+#include "streams/StreamExceptions.h"
+
+TkvFilterStream::~TkvFilterStream() {
+  // The source goes first, then the encoder and decoder that were bound to it.
+  if (FOwnsSource && FSource) FSource->Release();
+}
+
+int TkvFilterStream::ReadBuffer(uint8_t* bytes, int count) {
+  if (count <= 0) return 0;
+  return FDecoder->Read(bytes, count);
+}
+
+int TkvFilterStream::WriteString(std::string_view s) {
+  if (!FEncoder) return 0;
+  return FEncoder->Encode(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
+}
+
+int TkvFilterStream::EncodeTo(TkvStream* target, int count) {
+  return FEncoder ? FEncoder->EncodeTo(target, count) : 0;
+}
+
+bool TkvFilterStream::Authenticate(TkvEncryptionSettings& settings, const std::string& password) {
+  return FDecoder ? FDecoder->Authenticate(settings, password) : false;
+}

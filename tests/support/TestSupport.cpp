@@ -1,0 +1,57 @@
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "streams/FileStream.h"
+#include "streams/MemoryStream.h"
+
+namespace TestSupport {
+
+MemoryFile::MemoryFile(std::string_view bytes)
+    : FData(std::make_unique<TkvMemoryDataStream>(bytes)) {}
+
+TkvRefPtr<TkvBaseStream> MemoryFile::Stream() {
+  return TkvRefPtr<TkvBaseStream>::Adopt(new TkvFileStream(FData.get(), 0, FData->Size(), false));
+}
+
+std::string ReadAllChars(TkvStream& stream, size_t limit) {
+  std::string out;
+  stream.Reset();
+  for (int c = stream.GetChar(); c >= 0 && out.size() < limit; c = stream.GetChar()) {
+    out += static_cast<char>(c);
+  }
+  stream.Close();
+  return out;
+}
+
+std::string Serialise(TkvPDBaseObject& object) {
+  TkvMemoryDataStream data;
+  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false, false));
+  object.WriteTo(target.Get(), false, nullptr);
+  return std::string(data.Bytes().begin(), data.Bytes().end());
+}
+
+std::string CorpusDir() {
+  std::string dir = std::string(ORVEX_SHARED_DIR) + "/corpus";
+  return std::filesystem::is_directory(dir) ? dir : std::string();
+}
+
+std::string CorpusFile(std::string_view name) {
+  std::string dir = CorpusDir();
+  if (dir.empty()) return {};
+  std::string path = dir + "/" + std::string(name);
+  return std::filesystem::exists(path) ? path : std::string();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace TestSupport

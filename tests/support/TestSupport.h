@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/RefPtr.h"
+#include "objects/PDBaseObject.h"
+#include "streams/BaseStream.h"
+#include "streams/MemoryDataStream.h"
+
+// Helpers shared by the unit tests.
+namespace TestSupport {
+
+// Bytes held in memory, read through a file stream as a document would be.
+class MemoryFile {
+ public:
+  explicit MemoryFile(std::string_view bytes);
+  // A new file stream over the whole block (start 0, not limited).
+  TkvRefPtr<TkvBaseStream> Stream();
+  TkvMemoryDataStream& Data() { return *FData; }
+
+ private:
+  std::unique_ptr<TkvMemoryDataStream> FData;
+};
+
+// Every byte a stream gives through GetChar after Reset, up to -1 (at most limit bytes).
+std::string ReadAllChars(TkvStream& stream, size_t limit = 1 << 26);
+
+// The serialised form of an object.
+std::string Serialise(TkvPDBaseObject& object);
+
+// Path of a file of the shared corpus; empty when the corpus is absent.
+std::string CorpusFile(std::string_view name);
+std::string CorpusDir();
+
+// Reads a whole file; throws std::runtime_error when it cannot.
+std::string ReadFile(const std::string& path);
+
+}  // namespace TestSupport

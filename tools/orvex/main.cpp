@@ -1,0 +1,36 @@
+// orvex: the command-line tool. orvex SUBCOMMAND [options] FILE
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: orvex SUBCOMMAND [options] FILE\n"
+    "\n"
+    "Subcommands:\n"
+    "  info      print document information\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -v, --version  show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  std::string command = argv[1];
+  if (command == "-h" || command == "--help" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "-v" || command == "--version") {
+    std::cout << "orvex " << ORVEX_VERSION << "\n";
+    return 0;
+  }
+  std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
+  return 1;
+}
