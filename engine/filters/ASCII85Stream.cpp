@@ -4,6 +4,5 @@
 
 TkvASCII85Stream::TkvASCII85Stream(TkvStream* source, bool ownsSource)
     : TkvFilterStream(source, ownsSource) {
-
   FDecoder = std::make_unique<TkvPassThroughDecode>(source);
 }

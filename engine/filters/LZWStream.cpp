@@ -2,7 +2,8 @@
 
 #include "filters/PassThroughDecode.h"
 
-TkvLZWStream::TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params, int earlyChange)
+TkvLZWStream::TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
+                           int earlyChange)
     : TkvFilterStream(source, ownsSource) {
   (void)params;
   (void)earlyChange;

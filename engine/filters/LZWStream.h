@@ -6,7 +6,8 @@
 // The filter stream for LZW data.
 class TkvLZWStream : public TkvFilterStream {
  public:
-  TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params, int earlyChange);
+  TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
+               int earlyChange);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

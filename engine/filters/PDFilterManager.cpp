@@ -28,7 +28,18 @@ namespace {
 // travels the whole chain recursively, so its length must not be the file's to choose.
 constexpr int kMaxChainLength = 64;
 
-enum class TkvFilter { Flate, ASCIIHex, ASCII85, LZW, RunLength, CCITTFax, DCT, JPX, JBIG2, Unknown };
+enum class TkvFilter {
+  Flate,
+  ASCIIHex,
+  ASCII85,
+  LZW,
+  RunLength,
+  CCITTFax,
+  DCT,
+  JPX,
+  JBIG2,
+  Unknown
+};
 
 struct FilterName {
   std::string_view Full;

@@ -20,11 +20,11 @@ class TkvPDFilterManager : public TkvObject {
   // of a shape it does not accept (parameters without a filter, a filter that is neither
   // a name nor an array); source is then released. Raises ExInvalidObject without a
   // dictionary and ExInvalidStream without a source.
-  static std::unique_ptr<TkvPDStream> CreateDecodedStream(std::unique_ptr<TkvPDDictionary> streamDict,
-                                                          TkvStream* source);
+  static std::unique_ptr<TkvPDStream> CreateDecodedStream(
+      std::unique_ptr<TkvPDDictionary> streamDict, TkvStream* source);
   // One filter stream for filterName over source, owning source. decodeParms is used
   // only when it is a dictionary, streamDict only for JBIG2Decode.
   static TkvFilterStream* CreateFilterStream(std::string_view filterName,
-                                             const TkvPDBaseObject* decodeParms,
-                                             TkvStream* source, const TkvPDDictionary* streamDict);
+                                             const TkvPDBaseObject* decodeParms, TkvStream* source,
+                                             const TkvPDDictionary* streamDict);
 };

@@ -4,6 +4,5 @@
 
 TkvRunLengthStream::TkvRunLengthStream(TkvStream* source, bool ownsSource)
     : TkvFilterStream(source, ownsSource) {
-
   FDecoder = std::make_unique<TkvPassThroughDecode>(source);
 }

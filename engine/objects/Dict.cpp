@@ -23,4 +23,6 @@ int TkvDict::Find(std::string_view key) {
   return static_cast<int>(it - FEntries.begin());
 }
 
-void TkvDict::RemoveAt(int i) { FEntries.erase(FEntries.begin() + i); }
+void TkvDict::RemoveAt(int i) {
+  FEntries.erase(FEntries.begin() + i);
+}

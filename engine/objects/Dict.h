@@ -34,7 +34,6 @@ class TkvDict : public TkvRefCounted {
   void EnsureSorted();
 
  private:
-
   TkvPDBaseDoc* FDoc;
   std::vector<Entry> FEntries;
   bool FSorted = true;

@@ -6,8 +6,7 @@
 #include "objects/PDNull.h"
 #include "streams/Stream.h"
 
-TkvPDArray::TkvPDArray(TkvPDBaseDoc* doc)
-    : FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
+TkvPDArray::TkvPDArray(TkvPDBaseDoc* doc) : FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
 
 TkvPDArray::TkvPDArray(TkvPDBaseDoc* doc, int32_t objNum, int32_t genNum)
     : TkvPDBaseObject(objNum, genNum), FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
@@ -17,7 +16,9 @@ TkvPDBaseObject* TkvPDArray::GetNF(int i) const {
   return FStore->Items()[static_cast<size_t>(i)].get();
 }
 
-TkvPDBaseObject* TkvPDArray::Get(int i) const { return FollowRef(GetNF(i), Doc()); }
+TkvPDBaseObject* TkvPDArray::Get(int i) const {
+  return FollowRef(GetNF(i), Doc());
+}
 
 std::unique_ptr<TkvPDBaseObject> TkvPDArray::GetCopy(int i) const {
   TkvPDBaseObject* item = Get(i);

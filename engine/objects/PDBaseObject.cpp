@@ -29,12 +29,13 @@ TkvObjectKind TkvPDBaseObject::ObjectKind() const {
   return TkvObjectKind::okNone;
 }
 
-int64_t TkvPDBaseObject::WriteTo(TkvStream*, bool, TkvPDXRef*) { return 0; }
+int64_t TkvPDBaseObject::WriteTo(TkvStream*, bool, TkvPDXRef*) {
+  return 0;
+}
 
 int64_t TkvPDBaseObject::WriteObjHeader(TkvStream* target) const {
   if (FObjNum == -1) return 0;
-  return target->WriteString(std::to_string(FObjNum) + " " + std::to_string(FGenNum) +
-                             " obj\r\n");
+  return target->WriteString(std::to_string(FObjNum) + " " + std::to_string(FGenNum) + " obj\r\n");
 }
 
 int64_t TkvPDBaseObject::WriteObjTrailer(TkvStream* target) {

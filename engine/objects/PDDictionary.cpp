@@ -27,7 +27,9 @@ TkvPDBaseObject* TkvPDDictionary::ValueAtNF(int i) const {
   return FStore->At(i).Value.get();
 }
 
-TkvPDBaseObject* TkvPDDictionary::ValueAt(int i) const { return FollowRef(ValueAtNF(i), Doc()); }
+TkvPDBaseObject* TkvPDDictionary::ValueAt(int i) const {
+  return FollowRef(ValueAtNF(i), Doc());
+}
 
 TkvPDBaseObject* TkvPDDictionary::LookupNF(std::string_view key) const {
   int i = FStore->Find(key);

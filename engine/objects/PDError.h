@@ -8,9 +8,7 @@ class TkvPDError : public TkvPDBaseObject {
   TkvPDError() = default;
 
   bool IsError() const override { return true; }
-  std::unique_ptr<TkvPDBaseObject> Clone() const override {
-    return std::make_unique<TkvPDError>();
-  }
+  std::unique_ptr<TkvPDBaseObject> Clone() const override { return std::make_unique<TkvPDError>(); }
   void Assign(const TkvPDBaseObject& source) override {
     if (source.IsError()) CopyNumbers(source);
   }

@@ -20,6 +20,16 @@ int HexGroupValue(std::string_view digits) {
   return value;
 }
 
+// Big-endian UTF-16 bytes to code units; a trailing odd byte is dropped.
+std::u16string DecodeUtf16BE(std::string_view bytes) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text += static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                  static_cast<unsigned char>(bytes[i + 1]));
+  }
+  return text;
+}
+
 }  // namespace
 
 bool TkvPDString::IsUtf16Hex() const {
@@ -31,6 +41,9 @@ bool TkvPDString::IsUtf16Hex() const {
 }
 
 std::u16string TkvPDString::WideTextValue() const {
+  if (!FIsHex && FData.size() >= 2 && FData[0] == '\xFE' && FData[1] == '\xFF') {
+    return DecodeUtf16BE(std::string_view(FData).substr(2));
+  }
   if (!IsUtf16Hex()) return CodePage::SystemToWide(TextValue());
   std::string_view digits = std::string_view(FData).substr(4, kMaxUtf16Digits);
   std::u16string text;
@@ -78,15 +91,32 @@ std::string TkvPDString::EscapeLiteral(std::string_view data) {
   out.reserve(data.size() + 2);
   for (char c : data) {
     switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '(': out += "\\("; break;
-      case ')': out += "\\)"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '(':
+        out += "\\(";
+        break;
+      case ')':
+        out += "\\)";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
   return out + ")";

@@ -24,8 +24,9 @@ class TkvPDString : public TkvPDBaseObject {
   // The text in the 8-bit system code page: a literal string as stored; a hex string
   // marked FEFF read as UTF-16BE; any other hex string as its bytes.
   std::string TextValue() const;
-  // The text as UTF-16 where the string holds UTF-16BE (a hex string marked FEFF), else
-  // the bytes of TextValue widened through the system code page.
+  // The text as UTF-16 where the string holds UTF-16BE (a hex string marked FEFF, or a
+  // literal string starting with the bytes FE FF), else the bytes of TextValue widened
+  // through the system code page.
   std::u16string WideTextValue() const;
   // Stores text as is in a literal string; in a hex string as FEFF followed by one
   // UTF-16BE code unit per byte.

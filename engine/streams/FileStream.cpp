@@ -4,10 +4,16 @@
 #include <cstring>
 
 TkvFileStream::TkvFileStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited)
-    : FStream(stream), FStart(start), FLength(length), FLimited(limited), FBufStart(start),
+    : FStream(stream),
+      FStart(start),
+      FLength(length),
+      FLimited(limited),
+      FBufStart(start),
       FReadPos(start) {}
 
-TkvFileStream::~TkvFileStream() { Close(); }
+TkvFileStream::~TkvFileStream() {
+  Close();
+}
 
 bool TkvFileStream::Refill() {
   int64_t end = FStart + FLength;
@@ -47,7 +53,9 @@ int TkvFileStream::ReadBuffer(uint8_t* bytes, int count) {
   return stored;
 }
 
-int64_t TkvFileStream::GetPosition() { return FBufStart + FBufIndex; }
+int64_t TkvFileStream::GetPosition() {
+  return FBufStart + FBufIndex;
+}
 
 void TkvFileStream::EmptyBufferAt(int64_t position) {
   FReadPos = position;
@@ -65,13 +73,17 @@ void TkvFileStream::Seek(int64_t offset, TkvSeekOrigin origin) {
   EmptyBufferAt(FStream->Seek(offset, origin));
 }
 
-void TkvFileStream::Close() { FStream->Seek(FStart, TkvSeekOrigin::soBeginning); }
+void TkvFileStream::Close() {
+  FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
+}
 
 int TkvFileStream::Write(const uint8_t* buffer, int count) {
   return static_cast<int>(FStream->Write(buffer, count));
 }
 
-int TkvFileStream::WriteByte(uint8_t b) { return Write(&b, 1); }
+int TkvFileStream::WriteByte(uint8_t b) {
+  return Write(&b, 1);
+}
 
 TkvBaseStream* TkvFileStream::CreateSubStream(int64_t start, int64_t length, bool limited) {
   return new TkvFileStream(FStream, start, length, limited);

@@ -9,7 +9,8 @@ TkvFilterStream::~TkvFilterStream() {
 
 int TkvFilterStream::ReadBuffer(uint8_t* bytes, int count) {
   if (count <= 0) return 0;
-  return FDecoder->Read(bytes, count);
+  // Filters without a decoder serve their bytes through their own GetChar.
+  return FDecoder ? FDecoder->Read(bytes, count) : TkvStream::ReadBuffer(bytes, count);
 }
 
 int TkvFilterStream::WriteString(std::string_view s) {

@@ -1,7 +1,7 @@
 #include "streams/MemoryStream.h"
 
-TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length,
-                                 bool limited, bool ownsStream)
+TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited,
+                                 bool ownsStream)
     : FStream(stream), FStart(start), FLength(length), FLimited(limited) {
   if (ownsStream) FOwnedStream.reset(stream);
   FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
@@ -12,7 +12,9 @@ TkvMemoryStream::TkvMemoryStream(std::unique_ptr<TkvDataStream> stream)
   FOwnedStream = std::move(stream);
 }
 
-TkvMemoryStream::~TkvMemoryStream() { Close(); }
+TkvMemoryStream::~TkvMemoryStream() {
+  Close();
+}
 
 bool TkvMemoryStream::AtLimit() const {
   return FLimited && FStream->Position() >= FStart + FLength;
@@ -36,18 +38,26 @@ int TkvMemoryStream::Write(const uint8_t* buffer, int count) {
   return static_cast<int>(FStream->Write(buffer, count));
 }
 
-int TkvMemoryStream::WriteByte(uint8_t b) { return Write(&b, 1); }
+int TkvMemoryStream::WriteByte(uint8_t b) {
+  return Write(&b, 1);
+}
 
-int64_t TkvMemoryStream::GetPosition() { return FStream->Position(); }
+int64_t TkvMemoryStream::GetPosition() {
+  return FStream->Position();
+}
 
-int64_t TkvMemoryStream::GetSize() { return FStream->Size(); }
+int64_t TkvMemoryStream::GetSize() {
+  return FStream->Size();
+}
 
 void TkvMemoryStream::Reset() {
   FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
   FResetPending = true;
 }
 
-void TkvMemoryStream::Seek(int64_t offset, TkvSeekOrigin origin) { FStream->Seek(offset, origin); }
+void TkvMemoryStream::Seek(int64_t offset, TkvSeekOrigin origin) {
+  FStream->Seek(offset, origin);
+}
 
 void TkvMemoryStream::Close() {
   if (!FResetPending) return;

@@ -23,9 +23,13 @@ int TkvStream::WriteString(std::string_view s) {
   return Write(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size()));
 }
 
-int TkvStream::WriteByte(uint8_t) { return 0; }
+int TkvStream::WriteByte(uint8_t) {
+  return 0;
+}
 
-int TkvStream::EncodeTo(TkvStream*, int) { return 0; }
+int TkvStream::EncodeTo(TkvStream*, int) {
+  return 0;
+}
 
 void TkvStream::ReadLine(std::string& line, int maxLen) {
   line.clear();
