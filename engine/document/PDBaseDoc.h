@@ -1,15 +1,85 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "base/Object.h"
+#include "document/PDCollection.h"
+#include "document/PDReader.h"
 
 class TkvPDBaseObject;
+class TkvPDDictionary;
+class TkvStream;
+class TkvDataStream;
 
-// The object store of one document. Containers follow indirect references through it.
+// The object store of one document: trailer, encryption state, the catalog, Info and
+// Encrypt dictionaries, and every object handed out by number, which it owns.
 class TkvPDBaseDoc : public TkvObject {
  public:
+  // The Producer of an Info dictionary the document makes when the file has none.
+  static constexpr const char* kNewInfoProducer = "Orvex PDF READER v1.0      ";
+
+  TkvPDBaseDoc();
+  ~TkvPDBaseDoc() override;
+  TkvPDBaseDoc(const TkvPDBaseDoc&) = delete;
+  TkvPDBaseDoc& operator=(const TkvPDBaseDoc&) = delete;
+
+  // Reads the file structure of stream (not owned; it must outlive the document).
+  void Open(TkvDataStream* stream, const std::string& password);
+
   // The object with the given number, or nullptr when it does not exist or cannot be
-  // read. The document keeps ownership of what it returns.
-  virtual TkvPDBaseObject* GetObject(int32_t number) = 0;
+  // read. The document keeps ownership.
+  virtual TkvPDBaseObject* GetObject(int32_t number);
+
+  TkvPDDictionary* Trailer() const { return FTrailer.get(); }
+  // The catalog; raises ExBadRootObj without a /Root dictionary, ExNoPageTreeObj when
+  // it has no /Pages.
+  TkvPDDictionary* Catalog();
+  int32_t CatalogNumber() const { return FCatalogNumber; }
+  TkvPDDictionary* EncryptDict() const { return FEncryptDict; }
+  // The Info dictionary; one is made (numbered after the last object) when the file
+  // has none.
+  TkvPDDictionary* Info();
+  bool IsEncrypted() const { return FEncrypted; }
+  // The raw bytes of the first or second string of the trailer's /ID (empty when none).
+  std::string FileID(int index) const;
+  uint8_t PermissionFlags() const { return FPermissionFlags; }
+  const std::string& Password() const { return FPassword; }
+  TkvPDReader* Reader() const { return FReader.get(); }
+
+  // Takes a new object into the document and caches it under its number.
+  void AddObject(std::unique_ptr<TkvPDBaseObject> object);
+  // Whether the catalog, Info or Encrypt dictionary, or the cached object, with this
+  // number has been written during the current save.
+  bool IsObjectWritten(int32_t number) const;
+
+  // The bytes of a string of object objNum decrypted with the document key.
+  std::string DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum);
+  // A stream that decrypts the stored data of object objNum; it takes over raw.
+  TkvStream* WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum);
+
+ private:
+  TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
+  void ReadEncryption();
+
+  std::unique_ptr<TkvPDReader> FReader;
+  TkvPDCollection FCache;
+  std::string FPassword;
+  uint8_t FPermissionFlags = 0;
+  std::unique_ptr<TkvPDDictionary> FTrailer;
+  TkvPDDictionary* FCatalog = nullptr;
+  int32_t FCatalogNumber = -1;
+  bool FCatalogFound = false;
+  TkvPDDictionary* FEncryptDict = nullptr;
+  int32_t FEncryptNumber = -1;
+  TkvPDDictionary* FInfo = nullptr;
+  int32_t FInfoNumber = -1;
+  bool FEncrypted = false;
+  std::vector<std::unique_ptr<TkvPDBaseObject>> FFetched;
+  // Numbers being fetched right now: a fetch that needs itself (a stream whose /Length
+  // refers to the stream) gets nothing instead of recursing.
+  std::unordered_set<int32_t> FFetching;
 };

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "InfoCommand.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     std::cout << "orvex " << ORVEX_VERSION << "\n";
     return 0;
   }
+  if (command == "info") return RunInfoCommand(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }

@@ -1,0 +1,128 @@
+#include "document/PDBaseDoc.h"
+
+#include "document/PDBaseExceptions.h"
+#include "objects/PDArray.h"
+#include "objects/PDDictionary.h"
+#include "objects/PDIndirectRef.h"
+#include "objects/PDString.h"
+#include "streams/Stream.h"
+
+TkvPDBaseDoc::TkvPDBaseDoc() = default;
+
+TkvPDBaseDoc::~TkvPDBaseDoc() = default;
+
+void TkvPDBaseDoc::Open(TkvDataStream* stream, const std::string& password) {
+  FReader = std::make_unique<TkvPDReader>(this);
+  FReader->Open(stream);
+  FTrailer = FReader->Trailer();
+  FTrailer->SetDoc(this);
+  FPassword = password;
+  ReadEncryption();
+}
+
+void TkvPDBaseDoc::ReadEncryption() {
+  if (!FEncryptDict) {
+    TkvPDBaseObject* encrypt = FTrailer->Lookup("Encrypt");
+    if (encrypt && encrypt->IsDictionary()) {
+      FEncryptDict = static_cast<TkvPDDictionary*>(encrypt);
+      TkvPDBaseObject* stored = FTrailer->LookupNF("Encrypt");
+      FEncryptNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+    }
+  }
+  FEncrypted = FEncryptDict != nullptr;
+}
+
+TkvPDBaseObject* TkvPDBaseDoc::Adopt(std::unique_ptr<TkvPDBaseObject> object) {
+  FFetched.push_back(std::move(object));
+  return FFetched.back().get();
+}
+
+TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
+  if (FCatalog && number == FCatalogNumber) return FCatalog;
+  if (FEncryptDict && number == FEncryptNumber) return FEncryptDict;
+  if (FInfo && number == FInfoNumber) return FInfo;
+  if (TkvPDBaseObject* cached = FCache.Get(number); cached && !cached->IsError()) return cached;
+  if (!FReader || !FFetching.insert(number).second) return nullptr;
+
+  std::unique_ptr<TkvPDBaseObject> fetched;
+  try {
+    fetched = FReader->GetObject(number);
+  } catch (...) {
+    FFetching.erase(number);
+    throw;
+  }
+  FFetching.erase(number);
+  if (!fetched) return nullptr;
+
+  TkvPDBaseObject* object = Adopt(std::move(fetched));
+  if (object->IsDictionaryOfType("Catalog")) {
+    FCatalog = static_cast<TkvPDDictionary*>(object);
+    FCatalogNumber = number;
+  } else if (object->IsDictionaryOfType("Encrypt")) {
+    FEncryptDict = static_cast<TkvPDDictionary*>(object);
+    FEncryptNumber = number;
+  } else {
+    FCache.Add(object);
+  }
+  return object;
+}
+
+TkvPDDictionary* TkvPDBaseDoc::Catalog() {
+  if (FCatalogFound) return FCatalog;
+  TkvPDBaseObject* root = FTrailer ? FTrailer->Lookup("Root") : nullptr;
+  if (!root || !root->IsDictionary()) throw ExBadRootObj();
+  FCatalog = static_cast<TkvPDDictionary*>(root);
+  TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
+  FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+  if (!FCatalog->Lookup("Pages")) throw ExNoPageTreeObj();
+  FCatalogFound = true;
+  return FCatalog;
+}
+
+TkvPDDictionary* TkvPDBaseDoc::Info() {
+  if (FInfo) return FInfo;
+  TkvPDBaseObject* info = FTrailer ? FTrailer->Lookup("Info") : nullptr;
+  if (info && info->IsDictionary()) {
+    FInfo = static_cast<TkvPDDictionary*>(info);
+    FInfoNumber = FTrailer->LookupNF("Info")->ObjNum();
+    return FInfo;
+  }
+  TkvPDXRef* xref = FReader ? FReader->XRef() : nullptr;
+  int32_t number = xref ? xref->LastNumber() + 1 : 1;
+  if (xref) xref->SetLastNumber(number);
+  auto created = std::make_unique<TkvPDDictionary>(this, number, 0);
+  created->Add("Producer", std::make_unique<TkvPDString>(kNewInfoProducer, false));
+  if (FTrailer) FTrailer->SetValue("Info", std::make_unique<TkvPDIndirectRef>(number, 0));
+  FInfo = created.get();
+  FInfoNumber = number;
+  AddObject(std::move(created));
+  return FInfo;
+}
+
+std::string TkvPDBaseDoc::FileID(int index) const {
+  TkvPDBaseObject* id = FTrailer ? FTrailer->Lookup("ID") : nullptr;
+  if (!id || !id->IsArray()) return {};
+  TkvPDBaseObject* item = static_cast<TkvPDArray*>(id)->Get(index);
+  return item && item->IsString() ? static_cast<TkvPDString*>(item)->RawValue() : std::string();
+}
+
+void TkvPDBaseDoc::AddObject(std::unique_ptr<TkvPDBaseObject> object) {
+  if (!object) throw ExInvalidObject();
+  FCache.Add(Adopt(std::move(object)));
+}
+
+bool TkvPDBaseDoc::IsObjectWritten(int32_t number) const {
+  if (FCatalog && number == FCatalogNumber) return FCatalog->Written();
+  if (FInfo && number == FInfoNumber) return FInfo->Written();
+  if (FEncryptDict && number == FEncryptNumber) return FEncryptDict->Written();
+  TkvPDBaseObject* cached = FCache.Get(number);
+  return cached && cached->Written();
+}
+
+std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t, int32_t) {
+  return bytes;
+}
+
+TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t, int32_t) {
+  return raw;
+}

@@ -1,0 +1,68 @@
+#include "document/PDPage.h"
+
+#include <cmath>
+
+#include "document/PDBaseExceptions.h"
+#include "objects/PDArray.h"
+#include "objects/PDDictionary.h"
+#include "objects/PDInteger.h"
+
+TkvPDPage::TkvPDPage(TkvPDDictionary* dict, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
+                     TkvPDPageTree* tree, int32_t pageNumber, TkvPDInheritedProperty* property)
+    : TkvPDElement(dict, document, baseDoc),
+      FTree(tree),
+      FPageNumber(pageNumber),
+      FProperty(property) {}
+
+const TkvPDRect* TkvPDPage::Box(const char* key, std::optional<std::unique_ptr<TkvPDRect>>& own,
+                                bool& inheritedFlag, const TkvPDRect* inherited) {
+  if (!own) {
+    TkvPDBaseObject* value = FDict->Lookup(key);
+    if (value) {
+      if (!value->IsArray()) throw ExBadPage();
+      own = std::make_unique<TkvPDRect>(static_cast<TkvPDArray*>(value));
+    } else {
+      own = nullptr;
+    }
+  }
+  if (*own) return own->get();
+  inheritedFlag = inherited != nullptr;
+  return inherited;
+}
+
+const TkvPDRect* TkvPDPage::MediaBox() {
+  TkvPDInheritedProperty* parent = FProperty.Get();
+  return Box("MediaBox", FMediaBox, FMediaBoxInherited, parent ? parent->MediaBox() : nullptr);
+}
+
+const TkvPDRect* TkvPDPage::CropBox() {
+  TkvPDInheritedProperty* parent = FProperty.Get();
+  return Box("CropBox", FCropBox, FCropBoxInherited, parent ? parent->CropBox() : nullptr);
+}
+
+int32_t TkvPDPage::Rotate() {
+  TkvPDBaseObject* value = FDict->Lookup("Rotate");
+  if (value) {
+    if (!value->IsInteger()) throw ExBadPage();
+    return static_cast<TkvPDInteger*>(value)->Value();
+  }
+  return FProperty ? FProperty->Rotation() : 0;
+}
+
+double TkvPDPage::Width() {
+  if (const TkvPDRect* crop = CropBox()) return crop->Right() - crop->Left();
+  const TkvPDRect* media = MediaBox();
+  return media ? std::fabs(media->Right() - media->Left()) : 0.0;
+}
+
+double TkvPDPage::Height() {
+  if (const TkvPDRect* crop = CropBox()) return crop->Top() - crop->Bottom();
+  const TkvPDRect* media = MediaBox();
+  return media ? std::fabs(media->Top() - media->Bottom()) : 0.0;
+}
+
+TkvPDDictionary* TkvPDPage::Resources() {
+  TkvPDBaseObject* own = FDict->Lookup("Resources");
+  if (own && own->IsDictionary()) return static_cast<TkvPDDictionary*>(own);
+  return FProperty ? FProperty->Resources() : nullptr;
+}

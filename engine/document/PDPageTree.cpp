@@ -1,0 +1,88 @@
+#include "document/PDPageTree.h"
+
+#include "document/PDBaseDoc.h"
+#include "objects/PDArray.h"
+#include "objects/PDDictionary.h"
+#include "objects/PDInteger.h"
+
+namespace {
+
+// A kid without /Type (some producers leave it out) counts as a node when it has /Kids
+// and as a page otherwise.
+bool HasNoType(const TkvPDDictionary& kid) {
+  return kid.LookupNF("Type") == nullptr;
+}
+
+bool IsPageTreeNode(const TkvPDDictionary& kid) {
+  if (kid.IsDictionaryOfType("Pages")) return true;
+  TkvPDBaseObject* kids = kid.Lookup("Kids");
+  return HasNoType(kid) && kids && kids->IsArray();
+}
+
+bool IsPage(const TkvPDDictionary& kid) {
+  return kid.IsDictionaryOfType("Page") || (HasNoType(kid) && !IsPageTreeNode(kid));
+}
+
+}  // namespace
+
+TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
+                             TkvPDCatalog* catalog)
+    : TkvPDElement(root, document, baseDoc), FCatalog(catalog) {}
+
+TkvPDPageTree::~TkvPDPageTree() = default;
+
+int32_t TkvPDPageTree::PageCount() {
+  return FDict ? FDict->LookupInt("Count", 0) : 0;
+}
+
+int32_t TkvPDPageTree::PagesFound() {
+  Build();
+  return static_cast<int32_t>(FPages.size());
+}
+
+TkvPDPage* TkvPDPageTree::Page(int32_t n) {
+  if (n < 1 || n > PageCount()) return nullptr;
+  Build();
+  if (n > static_cast<int32_t>(FPages.size())) return nullptr;
+  return FPages[static_cast<size_t>(n - 1)].get();
+}
+
+void TkvPDPageTree::Build() {
+  if (FBuilt) return;
+  FBuilt = true;
+  if (!FDict) return;
+  auto rootProperty =
+      TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(FDict, nullptr));
+  Walk(FDict, rootProperty.Get(), 0);
+  FVisited.clear();
+}
+
+bool TkvPDPageTree::Walk(TkvPDDictionary* node, TkvPDInheritedProperty* property, int depth) {
+  if (depth > kMaxDepth) return false;
+  TkvPDBaseObject* kids = node->Lookup("Kids");
+  if (!kids || !kids->IsArray()) return false;
+  auto* list = static_cast<TkvPDArray*>(kids);
+  for (int i = 0; i < list->Count(); ++i) {
+    TkvPDBaseObject* stored = list->GetNF(i);
+    // A node listed twice, or an ancestor listed among its own kids, is visited once.
+    if (stored->IsIndirectRef() && !FVisited.insert(stored->ObjNum()).second) continue;
+    TkvPDBaseObject* kid = list->Get(i);
+    if (!kid || !kid->IsDictionary()) continue;
+    auto* kidDict = static_cast<TkvPDDictionary*>(kid);
+    if (IsPage(*kidDict)) {
+      auto kidProperty =
+          TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(kidDict, property));
+      int32_t number = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+      int32_t generation = stored->IsIndirectRef() ? stored->GenNum() : -1;
+      FPageReferences.push_back(std::make_unique<TkvPDIndirectRef>(number, generation));
+      int32_t pageNumber = static_cast<int32_t>(FPages.size()) + 1;
+      FPages.push_back(std::make_unique<TkvPDPage>(kidDict, FDocument, FBaseDoc, this, pageNumber,
+                                                   kidProperty.Get()));
+    } else if (IsPageTreeNode(*kidDict)) {
+      auto nodeProperty =
+          TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(kidDict, property));
+      if (!Walk(kidDict, nodeProperty.Get(), depth + 1)) return false;
+    }
+  }
+  return true;
+}

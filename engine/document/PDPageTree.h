@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "document/PDPage.h"
+#include "objects/PDElement.h"
+#include "objects/PDIndirectRef.h"
+
+class TkvPDCatalog;
+
+// The page tree flattened into the list of pages in document order.
+class TkvPDPageTree : public TkvPDElement {
+ public:
+  // Page-tree nodes nested deeper than this are not walked.
+  static constexpr int kMaxDepth = 256;
+
+  TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
+                TkvPDCatalog* catalog);
+  ~TkvPDPageTree() override;
+
+  // The root's /Count (0 when missing), not the number of pages the walk finds.
+  int32_t PageCount();
+  // Page n counted from 1; nullptr below 1, above the page count, or beyond the pages
+  // found.
+  TkvPDPage* Page(int32_t n);
+  // The number of pages the walk found.
+  int32_t PagesFound();
+  const std::vector<std::unique_ptr<TkvPDIndirectRef>>& PageReferences() {
+    Build();
+    return FPageReferences;
+  }
+
+ private:
+  void Build();
+  // Walks a /Pages node; false when its /Kids is missing or not an array.
+  bool Walk(TkvPDDictionary* node, TkvPDInheritedProperty* parent, int depth);
+
+  TkvPDCatalog* FCatalog;
+  bool FBuilt = false;
+  std::vector<std::unique_ptr<TkvPDPage>> FPages;
+  std::vector<std::unique_ptr<TkvPDIndirectRef>> FPageReferences;
+  std::unordered_set<int32_t> FVisited;
+};

@@ -1,0 +1,89 @@
+#include "InfoCommand.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "PageRange.h"
+#include "base/CodePage.h"
+#include "document/PDDocInfo.h"
+#include "document/PDDocument.h"
+#include "document/PDPage.h"
+#include "document/PDRect.h"
+#include "streams/FileDataStream.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: orvex info [--pages RANGE] [--password PW] FILE\n";
+
+std::string FormatBox(const TkvPDRect* box) {
+  if (!box) return "none";
+  char text[128];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", box->Left(), box->Bottom(), box->Right(),
+                box->Top());
+  return text;
+}
+
+void PrintText(const char* label, const std::u16string& text) {
+  if (!text.empty()) std::cout << label << ": " << CodePage::WideToUtf8(text) << "\n";
+}
+
+void PrintDocument(TkvPDDocument& document, const PageRange& range) {
+  TkvPDDocInfo& info = *document.DocInfo();
+  std::cout << "PDF version: 1." << int{document.Version()} << "\n";
+  std::cout << "Pages: " << document.PageCount() << "\n";
+  std::cout << "Encrypted: " << (document.Encrypted() ? "yes" : "no") << "\n";
+  for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"}) {
+    PrintText(key, info.WideText(key));
+  }
+  if (std::string date = info.CreationDate(); !date.empty())
+    std::cout << "CreationDate: " << date << "\n";
+  if (std::string date = info.ModDate(); !date.empty()) std::cout << "ModDate: " << date << "\n";
+
+  for (int32_t number : range.Pages(document.PageCount())) {
+    TkvPDPage* page = document.Page(number);
+    if (!page) {
+      std::cerr << "orvex: page " << number << " cannot be read\n";
+      continue;
+    }
+    const TkvPDRect* media = page->MediaBox();
+    const TkvPDRect* crop = page->CropBox();
+    std::cout << "Page " << number << " MediaBox: " << FormatBox(media) << "\n";
+    std::cout << "Page " << number << " CropBox: " << FormatBox(crop ? crop : media) << "\n";
+    std::cout << "Page " << number << " Rotate: " << page->Rotate() << "\n";
+  }
+}
+
+}  // namespace
+
+int RunInfoCommand(int argc, char** argv) {
+  Options options(argc, argv, 2, {"pages", "password"}, {});
+  if (!options.Ok() || options.Operands().size() != 1) {
+    if (!options.Ok()) std::cerr << "orvex info: " << options.Error() << "\n";
+    std::cerr << kUsage;
+    return 1;
+  }
+  PageRange range = PageRange::All();
+  if (auto text = options.Value("pages")) {
+    auto parsed = PageRange::Parse(*text);
+    if (!parsed) {
+      std::cerr << "orvex info: bad page range '" << *text << "'\n";
+      return 1;
+    }
+    range = *parsed;
+  }
+  try {
+    TkvFileDataStream file(options.Operands()[0], TkvFileDataStream::TkvFileMode::fmOpenRead);
+    TkvPDDocument document;
+    document.SetSecurity(TkvPDPermissions{}, options.Value("password").value_or(""));
+    document.Open(&file);
+    PrintDocument(document, range);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
