@@ -1,8 +1,8 @@
 #include "filters/ASCII85Stream.h"
 
-#include "filters/PassThroughDecode.h"
+#include "filters/ASCII85Decode.h"
 
 TkvASCII85Stream::TkvASCII85Stream(TkvStream* source, bool ownsSource)
     : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+  FDecoder = std::make_unique<TkvASCII85Decode>(source);
 }

@@ -1,8 +1,8 @@
 #include "filters/RunLengthStream.h"
 
-#include "filters/PassThroughDecode.h"
+#include "filters/RunLengthDecode.h"
 
 TkvRunLengthStream::TkvRunLengthStream(TkvStream* source, bool ownsSource)
     : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+  FDecoder = std::make_unique<TkvRunLengthDecode>(source);
 }

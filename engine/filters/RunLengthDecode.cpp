@@ -1,0 +1,81 @@
+#include "filters/RunLengthDecode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "streams/Stream.h"
+#include "streams/StreamExceptions.h"
+
+TkvStream& TkvRunLengthDecode::Source() {
+  if (!FSource) throw ExInvalidStream();
+  return *FSource;
+}
+
+void TkvRunLengthDecode::Reset() {
+  Source().Reset();
+  FIndex = 0;
+  FEnd = 0;
+  FEOF = false;
+}
+
+bool TkvRunLengthDecode::FillRun() {
+  if (FEOF) return false;
+  const int length = Source().GetChar();
+  if (length < 0 || length == kEndOfData) {
+    FEOF = true;
+    return false;
+  }
+  return length < kEndOfData ? CopyRun(length + 1) : RepeatRun(257 - length);
+}
+
+bool TkvRunLengthDecode::CopyRun(int count) {
+  // Bytes the source no longer has come out as 255, so the run keeps its length (rows of
+  // an image stay in place); the data ends after it.
+  for (int i = 0; i < count; ++i) {
+    const int c = FSource->GetChar();
+    if (c < 0) {
+      std::fill(FBuffer.begin() + i, FBuffer.begin() + count, uint8_t{255});
+      FEOF = true;
+      break;
+    }
+    FBuffer[i] = static_cast<uint8_t>(c);
+  }
+  FIndex = 0;
+  FEnd = count;
+  return true;
+}
+
+bool TkvRunLengthDecode::RepeatRun(int count) {
+  // Without the byte to repeat the data ends here.
+  const int value = FSource->GetChar();
+  if (value < 0) {
+    FEOF = true;
+    return false;
+  }
+  std::fill(FBuffer.begin(), FBuffer.begin() + count, static_cast<uint8_t>(value));
+  FIndex = 0;
+  FEnd = count;
+  return true;
+}
+
+int TkvRunLengthDecode::PeekChar() {
+  if (RunUsedUp() && !FillRun()) return -1;
+  return FBuffer[FIndex];
+}
+
+int TkvRunLengthDecode::GetChar() {
+  if (RunUsedUp() && !FillRun()) return -1;
+  return FBuffer[FIndex++];
+}
+
+int TkvRunLengthDecode::Read(uint8_t* bytes, int count) {
+  int stored = 0;
+  while (stored < count) {
+    if (RunUsedUp() && !FillRun()) break;
+    const int n = std::min(count - stored, FEnd - FIndex);
+    std::memcpy(bytes + stored, FBuffer.data() + FIndex, static_cast<size_t>(n));
+    FIndex += n;
+    stored += n;
+  }
+  return stored;
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "filters/ASCIIHexDecode.h"
+#include "filters/ASCIIHexStream.h"
+#include "filters/PDFilterManager.h"
+#include "objects/PDArray.h"
+#include "objects/PDDictionary.h"
+#include "objects/PDName.h"
+#include "objects/PDStream.h"
+#include "streams/EmbededStream.h"
+#include "streams/StreamExceptions.h"
+
+namespace {
+
+using TestSupport::MemoryFile;
+using TestSupport::ReadAllChars;
+
+// An ASCIIHex stream over text held in memory.
+struct ASCIIHexOver {
+  explicit ASCIIHexOver(std::string_view text)
+      : File(text),
+        Stream(TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(File.Stream().Detach(), true))) {}
+
+  MemoryFile File;
+  TkvRefPtr<TkvStream> Stream;
+};
+
+// One read pass through ReadBuffer in chunks of the given size.
+std::string ReadInChunks(TkvStream& stream, int chunk) {
+  std::string out;
+  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
+  stream.Reset();
+  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
+    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+  }
+  stream.Close();
+  return out;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+struct ASCIIHexCase {
+  const char* Name;
+  std::string Text;
+  std::string Decoded;
+};
+
+void PrintTo(const ASCIIHexCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+std::vector<ASCIIHexCase> Cases() {
+  return {
+      {"UpperCaseDigits", "48656C6C6F>", "Hello"},
+      {"LowerCaseDigits", "48656c6c6f>", "Hello"},
+      {"ExtremeByteValues", "00 7f 80 FF>", Bytes({0x00, 0x7F, 0x80, 0xFF})},
+      {"EmptyData", ">", ""},
+      {"EmptySource", "", ""},
+      {"WhitespaceOnly", " \t\r\n\f", ""},
+      {"EveryWhitespaceBetweenDigits", Bytes({'4', 0, '1', 9, '4', 10, '2', 12, 13, 32, '>'}),
+       "AB"},
+      {"WhitespaceBeforeEndMarker", "4142 \n>", "AB"},
+      {"OddDigitCountCompletedWithZero", "4 1 4>", Bytes({0x41, 0x40})},
+      {"LoneDigit", "7>", Bytes({0x70})},
+      {"NothingAfterEndMarker", "41>42", "A"},
+      {"NoEndMarker", "4142", "AB"},
+      {"NoEndMarkerOddDigit", "414", Bytes({0x41, 0x40})},
+      {"NoEndMarkerTrailingWhitespace", "41 \n", "A"},
+      {"InvalidFirstDigitCountsAsZero", "G1>", Bytes({0x01})},
+      {"InvalidSecondDigitCountsAsZero", "4Z>", Bytes({0x40})},
+      {"InvalidCharactersAreNotSkipped", "4x1y>", Bytes({0x40, 0x10})},
+      {"EndMarkerAsSecondDigit", "4>1", Bytes({0x40})},
+  };
+}
+
+class ASCIIHexCases : public ::testing::TestWithParam<ASCIIHexCase> {};
+
+TEST_P(ASCIIHexCases, GetCharGivesTheDecodedBytes) {
+  ASCIIHexOver hex(GetParam().Text);
+  EXPECT_EQ(ReadAllChars(*hex.Stream), GetParam().Decoded);
+}
+
+TEST_P(ASCIIHexCases, ReadBufferGivesTheSameBytesInAnyChunkSize) {
+  ASCIIHexOver hex(GetParam().Text);
+  for (int chunk : {1, 2, 3, 4096}) {
+    SCOPED_TRACE(chunk);
+    EXPECT_EQ(ReadInChunks(*hex.Stream, chunk), GetParam().Decoded);
+  }
+}
+
+TEST_P(ASCIIHexCases, PeekCharShowsTheByteGetCharReturns) {
+  ASCIIHexOver hex(GetParam().Text);
+  hex.Stream->Reset();
+  std::string out;
+  for (int peeked = hex.Stream->PeekChar(); peeked >= 0; peeked = hex.Stream->PeekChar()) {
+    ASSERT_EQ(hex.Stream->PeekChar(), peeked);  // a second look decodes nothing more
+    ASSERT_EQ(hex.Stream->GetChar(), peeked);
+    out += static_cast<char>(peeked);
+  }
+  EXPECT_EQ(hex.Stream->GetChar(), -1);
+  EXPECT_EQ(out, GetParam().Decoded);
+}
+
+TEST_P(ASCIIHexCases, ResetStartsAnotherPassWithTheSameBytes) {
+  ASCIIHexOver hex(GetParam().Text);
+  EXPECT_EQ(ReadAllChars(*hex.Stream), GetParam().Decoded);
+  // A pass abandoned with a byte looked ahead must not leak into the next one.
+  hex.Stream->Reset();
+  hex.Stream->PeekChar();
+  EXPECT_EQ(ReadAllChars(*hex.Stream), GetParam().Decoded);
+  EXPECT_EQ(ReadInChunks(*hex.Stream, 3), GetParam().Decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(ASCIIHexDecode, ASCIIHexCases, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ASCIIHexDecode, EveryByteValueSurvivesARoundTrip) {
+  std::string data;
+  for (int i = 0; i < 256; ++i) data += static_cast<char>(i);
+  std::string text;
+  for (size_t i = 0; i < data.size(); ++i) {
+    // Upper case, lower case, and a line break now and then.
+    const char* digits = i % 2 ? "0123456789ABCDEF" : "0123456789abcdef";
+    text += digits[static_cast<uint8_t>(data[i]) >> 4];
+    text += digits[static_cast<uint8_t>(data[i]) & 15];
+    if (i % 32 == 31) text += '\n';
+  }
+  ASCIIHexOver hex(text + ">");
+  EXPECT_EQ(ReadAllChars(*hex.Stream), data);
+  EXPECT_EQ(ReadInChunks(*hex.Stream, 100), data);
+}
+
+TEST(ASCIIHexDecode, PeekedByteIsTheFirstOfABulkRead) {
+  ASCIIHexOver hex("414243>");
+  hex.Stream->Reset();
+  EXPECT_EQ(hex.Stream->PeekChar(), 'A');
+  uint8_t bytes[8];
+  ASSERT_EQ(hex.Stream->ReadBuffer(bytes, 2), 2);
+  EXPECT_EQ(std::string(bytes, bytes + 2), "AB");
+  EXPECT_EQ(hex.Stream->GetChar(), 'C');
+  EXPECT_EQ(hex.Stream->ReadBuffer(bytes, 8), 0);
+}
+
+TEST(ASCIIHexDecode, EndOfDataStaysEndUntilReset) {
+  ASCIIHexOver hex("41>42");
+  hex.Stream->Reset();
+  EXPECT_EQ(hex.Stream->GetChar(), 'A');
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(hex.Stream->GetChar(), -1);
+    EXPECT_EQ(hex.Stream->PeekChar(), -1);
+  }
+}
+
+TEST(ASCIIHexDecode, ReadsNothingOfTheSourceBeyondTheEndMarker) {
+  MemoryFile file("41 42>EI Q");
+  TkvRefPtr<TkvBaseStream> content = file.Stream();
+  content->Reset();
+  auto hex = TkvRefPtr<TkvStream>::Adopt(
+      new TkvASCIIHexStream(new TkvEmbededStream(content.Get(), false, 0), true));
+  EXPECT_EQ(ReadAllChars(*hex), "AB");
+  EXPECT_EQ(content->GetChar(), 'E');
+}
+
+TEST(ASCIIHexDecode, TheStreamReleasesItsSourceOnce) {
+  // The decoder reads the source but leaves releasing it to the stream: a source with one
+  // extra reference must survive the stream with exactly that reference (the sanitizer
+  // build reports a double release).
+  MemoryFile file("41>");
+  TkvRefPtr<TkvBaseStream> source = file.Stream();
+  TkvStream* raw = source.Get();
+  raw->AddRef();
+  TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(raw, true)).Reset();
+  EXPECT_EQ(raw->AddRef(), 2);
+  raw->Release();
+}
+
+TEST(ASCIIHexDecode, StreamKindIsASCIIHex) {
+  ASCIIHexOver hex("");
+  EXPECT_EQ(hex.Stream->GetKind(), TkvStreamKind::skASCIIHex);
+}
+
+TEST(ASCIIHexDecode, ReadingWithoutASourceRaisesInvalidStream) {
+  TkvASCIIHexDecode decoder(nullptr);
+  EXPECT_THROW(decoder.Reset(), ExInvalidStream);
+  EXPECT_THROW(decoder.GetChar(), ExInvalidStream);
+  EXPECT_THROW(decoder.PeekChar(), ExInvalidStream);
+  uint8_t byte;
+  EXPECT_THROW(decoder.Read(&byte, 1), ExInvalidStream);
+}
+
+TEST(ASCIIHexDecode, ArbitraryTextDecodesAlikeByteWiseAndInBulk) {
+  const std::string alphabet = "0123456789abcdefABCDEFxz> \n\t";
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::string text(random() % 300, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    ASCIIHexOver hex(text);
+    const std::string decoded = ReadAllChars(*hex.Stream);
+    EXPECT_LE(decoded.size(), (text.size() + 1) / 2);
+    EXPECT_EQ(ReadInChunks(*hex.Stream, 1 + round % 17), decoded);
+  }
+}
+
+// A stream object whose dictionary names its filters under "F", as an inline image does.
+std::unique_ptr<TkvPDStream> InlineImageData(std::unique_ptr<TkvPDBaseObject> filter,
+                                             MemoryFile& file) {
+  auto dict = std::make_unique<TkvPDDictionary>(nullptr);
+  dict->Add("F", std::move(filter));
+  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+}
+
+TEST(ASCIIHexDecode, FilterChainDecodesAnInlineImageWithTheAbbreviatedName) {
+  MemoryFile file("FF 00 80\n7F>");
+  auto object = InlineImageData(std::make_unique<TkvPDName>("AHx"), file);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->DataStream()->GetKind(), TkvStreamKind::skASCIIHex);
+  EXPECT_EQ(object->ReadAll(), Bytes({0xFF, 0x00, 0x80, 0x7F}));
+  EXPECT_EQ(ReadAllChars(*object->DataStream()), Bytes({0xFF, 0x00, 0x80, 0x7F}));
+}
+
+TEST(ASCIIHexDecode, FilterChainTakesTheFullNameUnderFilter) {
+  MemoryFile file("616263>");
+  auto dict = std::make_unique<TkvPDDictionary>(nullptr);
+  dict->Add("Filter", std::make_unique<TkvPDName>("ASCIIHexDecode"));
+  auto object = TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->ReadAll(), "abc");
+}
+
+TEST(ASCIIHexDecode, FilterChainAppliesHexTwice) {
+  // "3431>" is the hex form of "41", itself the hex form of "A".
+  MemoryFile file("34 31 3E>");
+  auto filters = std::make_unique<TkvPDArray>(nullptr);
+  filters->Add(std::make_unique<TkvPDName>("AHx"));
+  filters->Add(std::make_unique<TkvPDName>("ASCIIHexDecode"));
+  auto object = InlineImageData(std::move(filters), file);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->ReadAll(), "A");
+}
+
+}  // namespace
