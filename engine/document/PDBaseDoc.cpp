@@ -1,6 +1,9 @@
 #include "document/PDBaseDoc.h"
 
 #include "document/PDBaseExceptions.h"
+#include "filters/CryptStream.h"
+#include "filters/Decrypt.h"
+#include "filters/StandardSecurity.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDIndirectRef.h"
@@ -30,6 +33,56 @@ void TkvPDBaseDoc::ReadEncryption() {
     }
   }
   FEncrypted = FEncryptDict != nullptr;
+  if (FEncrypted) Authenticate();
+}
+
+namespace {
+
+// A string entry as the security handler takes it: "<hex digits>" when it was written in
+// hexadecimal, "(bytes)" otherwise.
+std::string WrappedEntry(const TkvPDBaseObject* value) {
+  if (!value || !value->IsString()) return "()";
+  const auto& string = static_cast<const TkvPDString&>(*value);
+  return string.IsHex() ? "<" + string.RawValue() + ">" : "(" + string.RawValue() + ")";
+}
+
+}  // namespace
+
+TkvEncryptionSettings TkvPDBaseDoc::SettingsFromEncryptDict() const {
+  const TkvPDDictionary& dict = *FEncryptDict;
+  std::string filter = dict.LookupName("Filter");
+  int32_t version = dict.LookupInt("V", 0);
+  int32_t revision = dict.LookupInt("R", 0);
+  if ((!filter.empty() && filter != "Standard") || version >= 4 || revision >= 4) {
+    throw ExUnsupportedEncryption();
+  }
+  TkvEncryptionSettings settings;
+  TkvPDBaseObject* id = FTrailer->Lookup("ID");
+  TkvPDBaseObject* first = id && id->IsArray() ? static_cast<TkvPDArray*>(id)->Get(0) : nullptr;
+  if (first && first->IsString()) {
+    const auto& string = static_cast<const TkvPDString&>(*first);
+    settings.FileID = string.IsHex() ? "<" + string.RawValue() + ">" : string.RawValue();
+  }
+  settings.OwnerPassword = WrappedEntry(dict.Lookup("O"));
+  settings.UserPassword = WrappedEntry(dict.Lookup("U"));
+  settings.PValue = dict.LookupInt("P", 0);
+  // Revision 3 also covers key lengths other than 128 bits; revision 2 is 40 bits only.
+  int32_t length = dict.LookupInt("Length", 40);
+  bool revision2 = length == 40 && revision < 3;
+  settings.Level = revision2 ? TkvPDFEncryptionLevel::el40Bit : TkvPDFEncryptionLevel::el128Bit;
+  if (length % 8 == 0 && length >= 40 && length <= 128) settings.KeyLength = length / 8;
+  return settings;
+}
+
+void TkvPDBaseDoc::Authenticate() {
+  FEncryptionSettings = SettingsFromEncryptDict();
+  TkvDecrypt decrypt(nullptr, 0, 0, FEncryptionSettings);
+  TkvEncryptionSettings granted = FEncryptionSettings;
+  if (!decrypt.Authenticate(granted, FPassword)) throw ExInvalidPassword();
+  FAuthenticatedSettings = granted;
+  FDocumentKey = decrypt.DocumentKey();
+  FOwnerAccess = decrypt.IsOwner();
+  FPermissionFlags = granted.UserPermissions;
 }
 
 TkvPDBaseObject* TkvPDBaseDoc::Adopt(std::unique_ptr<TkvPDBaseObject> object) {
@@ -119,10 +172,12 @@ bool TkvPDBaseDoc::IsObjectWritten(int32_t number) const {
   return cached && cached->Written();
 }
 
-std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t, int32_t) {
-  return bytes;
+std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum) {
+  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum), bytes);
 }
 
-TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t, int32_t) {
-  return raw;
+TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum) {
+  auto* stream = new TkvCryptStream(raw, true, objNum, genNum, FEncryptionSettings, "");
+  stream->Decryptor().SetDocumentKey(FDocumentKey);
+  return stream;
 }

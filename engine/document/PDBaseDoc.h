@@ -9,6 +9,7 @@
 #include "base/Object.h"
 #include "document/PDCollection.h"
 #include "document/PDReader.h"
+#include "filters/EncryptionSettings.h"
 
 class TkvPDBaseObject;
 class TkvPDDictionary;
@@ -47,6 +48,12 @@ class TkvPDBaseDoc : public TkvObject {
   // The raw bytes of the first or second string of the trailer's /ID (empty when none).
   std::string FileID(int index) const;
   uint8_t PermissionFlags() const { return FPermissionFlags; }
+  // What authentication granted: real passwords, permissions and level.
+  const TkvEncryptionSettings* AuthenticatedSettings() const {
+    return FEncrypted ? &FAuthenticatedSettings : nullptr;
+  }
+  // Whether the password opened the document as its owner.
+  bool OwnerAccess() const { return FOwnerAccess; }
   const std::string& Password() const { return FPassword; }
   TkvPDReader* Reader() const { return FReader.get(); }
 
@@ -64,6 +71,9 @@ class TkvPDBaseDoc : public TkvObject {
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();
+  // The settings of the /Encrypt dictionary as the security handler reads them.
+  TkvEncryptionSettings SettingsFromEncryptDict() const;
+  void Authenticate();
 
   std::unique_ptr<TkvPDReader> FReader;
   TkvPDCollection FCache;
@@ -78,6 +88,11 @@ class TkvPDBaseDoc : public TkvObject {
   TkvPDDictionary* FInfo = nullptr;
   int32_t FInfoNumber = -1;
   bool FEncrypted = false;
+  TkvEncryptionSettings FEncryptionSettings;
+  TkvEncryptionSettings FAuthenticatedSettings;
+  // Derived once when the document is opened; every object key comes from it.
+  std::string FDocumentKey;
+  bool FOwnerAccess = false;
   std::vector<std::unique_ptr<TkvPDBaseObject>> FFetched;
   // Numbers being fetched right now: a fetch that needs itself (a stream whose /Length
   // refers to the stream) gets nothing instead of recursing.

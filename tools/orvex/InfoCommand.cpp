@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "PageRange.h"
 #include "base/CodePage.h"
+#include "document/PDBaseDoc.h"
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
@@ -31,11 +32,25 @@ void PrintText(const char* label, const std::u16string& text) {
   if (!text.empty()) std::cout << label << ": " << CodePage::WideToUtf8(text) << "\n";
 }
 
+void PrintPermissions(TkvPDDocument& document) {
+  const TkvPDPermissions& p = document.Permissions();
+  auto yesNo = [](bool granted) { return granted ? "yes" : "no"; };
+  std::cout << "Owner access: " << yesNo(document.BaseDoc()->OwnerAccess()) << "\n";
+  std::cout << "Permissions: print:" << yesNo(p.AllowPrint)
+            << " high-resolution-print:" << yesNo(p.AllowHighResPrint)
+            << " modify:" << yesNo(p.AllowModify) << " copy:" << yesNo(p.AllowCopy)
+            << " annotations:" << yesNo(p.AllowAnnotation)
+            << " form-fill:" << yesNo(p.AllowFormFill)
+            << " accessibility:" << yesNo(p.AllowAccessibility)
+            << " document-assembly:" << yesNo(p.AllowDocAssembly) << "\n";
+}
+
 void PrintDocument(TkvPDDocument& document, const PageRange& range) {
   TkvPDDocInfo& info = *document.DocInfo();
   std::cout << "PDF version: 1." << int{document.Version()} << "\n";
   std::cout << "Pages: " << document.PageCount() << "\n";
   std::cout << "Encrypted: " << (document.Encrypted() ? "yes" : "no") << "\n";
+  if (document.Encrypted()) PrintPermissions(document);
   for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"}) {
     PrintText(key, info.WideText(key));
   }
