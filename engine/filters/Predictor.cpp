@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "streams/StreamExceptions.h"
 
@@ -109,8 +110,12 @@ void TkvStreamPredictor::Reset() {
 
 void TkvStreamPredictor::GrowRows(int size) {
   if (static_cast<int>(FLine.size()) >= size) return;
-  FLine.resize(static_cast<size_t>(size));
-  FPrevLine.resize(static_cast<size_t>(size));
+  try {
+    FLine.resize(static_cast<size_t>(size));
+    FPrevLine.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    throw ExOutofMemory();
+  }
 }
 
 // Reads and decodes the next row. A row cut short by the end of the data is never
