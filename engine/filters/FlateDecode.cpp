@@ -304,10 +304,6 @@ void TkvFlateDecode::Close() {
   FEndOfBlock = FEOF = true;
 }
 
-int TkvFlateDecode::GetChar() {
-  return FPredictor ? FPredictor->GetChar() : RawChar();
-}
-
 int TkvFlateDecode::GetRawChar() {
   return RawChar();
 }

@@ -11,13 +11,18 @@
 // the pull model: it decodes a run of bytes into its window only when the reader has
 // taken everything decoded before. Damaged data ends the decoded data (-1); nothing in
 // the data raises. An optional predictor post-processes the output.
-class TkvFlateDecode : public TkvDecode {
+class TkvFlateDecode final : public TkvDecode {
  public:
   TkvFlateDecode(TkvStream* source, const TkvPredictorParams& params);
   ~TkvFlateDecode() override;
 
   int PeekChar() override;
-  int GetChar() override;
+  // Inline, so that the stream's GetChar hands out a decoded byte without another call.
+  int GetChar() override {
+    if (FPredictor) return FPredictor->GetChar();
+    if (FReadPos < FOutPos) return FWindow[FReadPos++];
+    return RawChar();
+  }
   // The inflated byte before the predictor, whether or not one is attached.
   int GetRawChar() override;
   // Re-reads the zlib header; a header this decoder cannot read leaves the data empty.

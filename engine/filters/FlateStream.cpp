@@ -11,6 +11,11 @@ TkvFlateStream::TkvFlateStream(TkvStream* source, bool ownsSource, const TkvPred
   FEncoder = std::make_unique<TkvFlateEncode>(source);
 }
 
+// Straight to the decoder, whose class is known here: one call per byte, not two.
+int TkvFlateStream::GetChar() {
+  return FFlate->GetChar();
+}
+
 void TkvFlateStream::Close() {
   FFlate->Close();
   TkvFilterStream::Close();

@@ -12,6 +12,7 @@ class TkvFlateStream : public TkvFilterStream {
   TkvFlateStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params);
 
   int Write(const uint8_t*, int) override { return 0; }
+  int GetChar() override;
   int64_t GetSize() override { return 0; }
   // Ends the read pass: the decoder lets go of its window until the next Reset.
   void Close() override;

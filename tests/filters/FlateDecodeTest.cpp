@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -586,6 +587,38 @@ TEST(FlateEncode, EncodeToCompressesTheWholeSourceIntoTheTarget) {
   // Without a data stream to write into, nothing is written.
   auto view = TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(target.Get(), true, 0));
   EXPECT_EQ(flate->EncodeTo(view.Get(), 0), 0);
+}
+
+// Every zlib stream of the corpus decodes as zlib decodes it. Streams are found by
+// trying zlib after each "stream" keyword.
+TEST(FlateDecode, CorpusStreamsDecodeAsZlibDecodesThem) {
+  const std::string dir = TestSupport::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus absent";
+  int streams = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".pdf") continue;
+    const std::string pdf = TestSupport::ReadFile(entry.path().string());
+    for (size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 6)) {
+      size_t start = at + 6;
+      if (pdf.compare(start, 1, "\r") == 0) ++start;
+      if (pdf.compare(start, 1, "\n") != 0) continue;
+      std::string expected;
+      size_t used = 0;
+      try {
+        expected = ZlibInflate(std::string_view(pdf).substr(start + 1), &used);
+      } catch (const std::runtime_error&) {
+        continue;
+      }
+      // With the bytes that follow the data in the file: the inflater must stop at the
+      // data's end.
+      const std::string_view compressed = std::string_view(pdf).substr(start + 1, used + 64);
+      EXPECT_EQ(ReadByBuffer(compressed, 65536), expected)
+          << entry.path().filename() << " at " << start;
+      EXPECT_EQ(ReadByGetChar(compressed), expected) << entry.path().filename() << " at " << start;
+      ++streams;
+    }
+  }
+  EXPECT_GT(streams, 100);
 }
 
 }  // namespace

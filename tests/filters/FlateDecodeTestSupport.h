@@ -39,7 +39,8 @@ inline std::string ZlibCompress(std::string_view data, int level = Z_DEFAULT_COM
 }
 
 // Inflates zlib data with zlib; throws when zlib does not reach the end of the data.
-inline std::string ZlibInflate(std::string_view data) {
+// used, when given, receives the number of bytes the zlib stream takes.
+inline std::string ZlibInflate(std::string_view data, size_t* used = nullptr) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflateInit");
   std::string out;
@@ -53,6 +54,7 @@ inline std::string ZlibInflate(std::string_view data) {
     rc = inflate(&z, Z_NO_FLUSH);
     out.append(chunk, sizeof chunk - z.avail_out);
   }
+  if (used) *used = z.total_in;
   inflateEnd(&z);
   if (rc != Z_STREAM_END) throw std::runtime_error("inflate");
   return out;
