@@ -1,11 +1,11 @@
 #include "filters/LZWStream.h"
 
-#include "filters/PassThroughDecode.h"
+#include "filters/LZWDecode.h"
 
 TkvLZWStream::TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
                            int earlyChange)
     : TkvFilterStream(source, ownsSource) {
-  (void)params;
-  (void)earlyChange;
-  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+  FDecoder = std::make_unique<TkvLZWDecode>(source, params, earlyChange);
+  // Nothing writes LZW data: the encoder keeps the neutral defaults.
+  FEncoder = std::make_unique<TkvEncode>(source);
 }

@@ -3,7 +3,7 @@
 #include "filters/PredictorParams.h"
 #include "streams/FilterStream.h"
 
-// The filter stream for LZW data.
+// The filter stream for LZW data, read through TkvLZWDecode.
 class TkvLZWStream : public TkvFilterStream {
  public:
   TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
