@@ -1,6 +1,9 @@
 #include "document/PDBaseDoc.h"
 
+#include <algorithm>
+
 #include "document/PDBaseExceptions.h"
+#include "document/PDParser.h"
 #include "filters/CryptStream.h"
 #include "filters/Decrypt.h"
 #include "filters/StandardSecurity.h"
@@ -127,7 +130,7 @@ TkvPDDictionary* TkvPDBaseDoc::Catalog() {
   FCatalog = static_cast<TkvPDDictionary*>(root);
   TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
   FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
-  if (!FCatalog->Lookup("Pages")) throw ExNoPageTreeObj();
+  if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0) throw ExNoPageTreeObj();
   FCatalogFound = true;
   return FCatalog;
 }
@@ -150,6 +153,31 @@ TkvPDDictionary* TkvPDBaseDoc::Info() {
   FInfoNumber = number;
   AddObject(std::move(created));
   return FInfo;
+}
+
+int32_t TkvPDBaseDoc::LinearizedPageCount() {
+  if (FLinearizedPageCount >= 0) return FLinearizedPageCount;
+  FLinearizedPageCount = 0;
+  if (!FReader) return 0;
+  // The linearization dictionary is the first object of the file, right after the header.
+  constexpr int64_t kHeaderReach = 1024;
+  TkvDataStream& data = *FReader->Stream();
+  std::string head(static_cast<size_t>(std::min(kHeaderReach, data.Size())), '\0');
+  data.Seek(0, TkvSeekOrigin::soBeginning);
+  head.resize(static_cast<size_t>(data.Read(head.data(), static_cast<int64_t>(head.size()))));
+  size_t keyword = head.find(" obj");
+  if (keyword == std::string::npos) return 0;
+  size_t start = head.find_last_not_of("0123456789 ", keyword);
+  start = start == std::string::npos ? 0 : start + 1;
+  TkvBaseStream* sub =
+      FReader->FileStream()->CreateSubStream(static_cast<int64_t>(start), 0, false);
+  TkvPDParser parser(nullptr, false, std::make_unique<TkvPDLexer>(sub, true));
+  for (int i = 0; i < 3; ++i) parser.GetObj();  // "n g obj"
+  std::unique_ptr<TkvPDBaseObject> dict = parser.GetObj();
+  if (dict->IsDictionary() && static_cast<TkvPDDictionary&>(*dict).LookupNF("Linearized")) {
+    FLinearizedPageCount = std::max(0, static_cast<TkvPDDictionary&>(*dict).LookupInt("N", 0));
+  }
+  return FLinearizedPageCount;
 }
 
 std::string TkvPDBaseDoc::FileID(int index) const {

@@ -37,7 +37,7 @@ class TkvPDBaseDoc : public TkvObject {
 
   TkvPDDictionary* Trailer() const { return FTrailer.get(); }
   // The catalog; raises ExBadRootObj without a /Root dictionary, ExNoPageTreeObj when
-  // it has no /Pages.
+  // it has no /Pages (unless the file is linearized: see LinearizedPageCount).
   TkvPDDictionary* Catalog();
   int32_t CatalogNumber() const { return FCatalogNumber; }
   TkvPDDictionary* EncryptDict() const { return FEncryptDict; }
@@ -56,6 +56,10 @@ class TkvPDBaseDoc : public TkvObject {
   bool OwnerAccess() const { return FOwnerAccess; }
   const std::string& Password() const { return FPassword; }
   TkvPDReader* Reader() const { return FReader.get(); }
+  // The page count (/N) of the linearization dictionary at the start of the file, or 0
+  // when the file is not linearized. A linearized file whose page tree is lost still
+  // tells its page count through it.
+  int32_t LinearizedPageCount();
 
   // Takes a new object into the document and caches it under its number.
   void AddObject(std::unique_ptr<TkvPDBaseObject> object);
@@ -83,6 +87,7 @@ class TkvPDBaseDoc : public TkvObject {
   TkvPDDictionary* FCatalog = nullptr;
   int32_t FCatalogNumber = -1;
   bool FCatalogFound = false;
+  int32_t FLinearizedPageCount = -1;
   TkvPDDictionary* FEncryptDict = nullptr;
   int32_t FEncryptNumber = -1;
   TkvPDDictionary* FInfo = nullptr;

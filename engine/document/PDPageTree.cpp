@@ -32,7 +32,8 @@ TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, Tkv
 TkvPDPageTree::~TkvPDPageTree() = default;
 
 int32_t TkvPDPageTree::PageCount() {
-  return FDict ? FDict->LookupInt("Count", 0) : 0;
+  if (FDict) return FDict->LookupInt("Count", 0);
+  return FBaseDoc ? FBaseDoc->LinearizedPageCount() : 0;
 }
 
 int32_t TkvPDPageTree::PagesFound() {

@@ -21,7 +21,8 @@ class TkvPDPageTree : public TkvPDElement {
                 TkvPDCatalog* catalog);
   ~TkvPDPageTree() override;
 
-  // The root's /Count (0 when missing), not the number of pages the walk finds.
+  // The root's /Count (0 when missing), not the number of pages the walk finds. Without
+  // a root, the page count of a linearized file's linearization dictionary.
   int32_t PageCount();
   // Page n counted from 1; nullptr below 1, above the page count, or beyond the pages
   // found.

@@ -234,3 +234,17 @@ TEST(VersionTest, HeaderDigit) {
     EXPECT_EQ(TkvPDDocument::DetectVersion(data, 0), c.Version) << c.Start;
   }
 }
+
+TEST(PageTreeTest, LinearizedFileWithoutPageTreeKeepsItsPageCount) {
+  PdfBuilder pdf;
+  pdf.Object(1, "<< /Linearized 1 /N 4 /L 1000 >>").Object(2, "<< /Type /Catalog /Pages 9 0 R >>");
+  OpenedDocument opened(pdf.Build("/Root 2 0 R"));
+  EXPECT_EQ(opened.Document.PageCount(), 4);
+  EXPECT_EQ(opened.Document.Page(1), nullptr);
+
+  PdfBuilder plain;
+  plain.Object(1, "<< /Type /Catalog /Pages 9 0 R >>");
+  TkvMemoryDataStream data{std::string_view(plain.Build("/Root 1 0 R"))};
+  TkvPDDocument document;
+  EXPECT_THROW(document.Open(&data), ExNoPageTreeObj);
+}
