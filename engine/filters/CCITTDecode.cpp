@@ -92,38 +92,41 @@ int TkvCCITTDecode::Produce(uint8_t* bytes, int count) {
   return stored;
 }
 
+// Turns the next bytes of the current row (as many as fit into count) into bits: the
+// window is cleared to black and the white runs that cross it are painted in.
 int TkvCCITTDecode::EmitRowBytes(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count && FRowBit < FParams.Columns) {
-    while (FCoding[FRunIndex] <= FRowBit) ++FRunIndex;
-    // FRowBit sits on a byte boundary here; whole bytes inside one run go out in a block.
-    const int64_t wholeBytes = (FCoding[FRunIndex] - FRowBit) / 8;
-    if (wholeBytes > 0) {
-      const int n = static_cast<int>(std::min<int64_t>(wholeBytes, count - stored));
-      std::memset(bytes + stored, FRunIndex % 2 == 0 ? 0xFF : 0x00, n);
-      stored += n;
-      FRowBit += int64_t{8} * n;
-    } else {
-      bytes[stored++] = EmitMixedByte();
+  const int64_t first = FRowBit;  // always on a byte boundary
+  const int n = static_cast<int>(std::min<int64_t>((FParams.Columns - first + 7) / 8, count));
+  const int64_t last = std::min<int64_t>(first + int64_t{8} * n, FParams.Columns);
+  std::memset(bytes, 0, n);
+  for (;;) {
+    const int64_t runStart = FRunIndex == 0 ? 0 : FCoding[FRunIndex - 1];
+    if (runStart >= last) break;
+    const int64_t runEnd = FCoding[FRunIndex];
+    if (FRunIndex % 2 == 0) {
+      PaintWhite(bytes, std::max(runStart, first) - first, std::min(runEnd, last) - first);
     }
+    if (runEnd > last) break;
+    ++FRunIndex;
   }
-  return stored;
+  FRowBit = last;
+  return n;
 }
 
-uint8_t TkvCCITTDecode::EmitMixedByte() {
-  const int64_t start = FRowBit;
-  const int64_t end = std::min<int64_t>(start + 8, FParams.Columns);
-  unsigned byte = 0;
-  for (int64_t pos = start; pos < end;) {
-    while (FCoding[FRunIndex] <= pos) ++FRunIndex;
-    const int64_t runEnd = std::min<int64_t>(FCoding[FRunIndex], end);
-    if (FRunIndex % 2 == 0) {
-      for (int64_t bit = pos; bit < runEnd; ++bit) byte |= 0x80u >> (bit - start);
-    }
-    pos = runEnd;
+// Sets bits from..to-1 of bytes, most significant bit first.
+void TkvCCITTDecode::PaintWhite(uint8_t* bytes, int64_t from, int64_t to) {
+  if (from >= to) return;
+  const int64_t head = from / 8;
+  const int64_t tail = (to - 1) / 8;
+  const unsigned headMask = 0xFFu >> (from % 8);
+  const unsigned tailMask = (0xFF00u >> ((to - 1) % 8 + 1)) & 0xFFu;
+  if (head == tail) {
+    bytes[head] |= static_cast<uint8_t>(headMask & tailMask);
+    return;
   }
-  FRowBit = end;
-  return static_cast<uint8_t>(byte);
+  bytes[head] |= static_cast<uint8_t>(headMask);
+  std::memset(bytes + head + 1, 0xFF, tail - head - 1);
+  bytes[tail] |= static_cast<uint8_t>(tailMask);
 }
 
 // The data may start with fill bits and an EOL; mixed data then tags the first row.

@@ -43,7 +43,7 @@ class TkvCCITTDecode : public TkvDecode {
   void InitState();
   int Produce(uint8_t* bytes, int count);
   int EmitRowBytes(uint8_t* bytes, int count);
-  uint8_t EmitMixedByte();
+  static void PaintWhite(uint8_t* bytes, int64_t from, int64_t to);
 
   void StartData();
   bool NextRow();
@@ -78,8 +78,8 @@ class TkvCCITTDecode : public TkvDecode {
   // The row being decoded or emitted, and the one before it with three Columns sentinels.
   std::vector<int32_t> FCoding;
   std::vector<int32_t> FRef;
-  // Output position in the current row (Columns when no row is pending) and the index of
-  // the changing element that ends the run holding it.
+  // Output position in the current row (Columns when no row is pending) and the run that
+  // holds it (run i ends at changing element i, white for even i).
   int64_t FRowBit = 0;
   size_t FRunIndex = 0;
   int FLookAhead = -1;
