@@ -1,9 +1,10 @@
 #include "filters/CCITTStream.h"
 
-#include "filters/PassThroughDecode.h"
+#include "filters/CCITTDecode.h"
+#include "filters/CCITTEncode.h"
 
 TkvCCITTStream::TkvCCITTStream(TkvStream* source, bool ownsSource, const TkvCCITTParams& params)
     : TkvFilterStream(source, ownsSource) {
-  (void)params;
-  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+  FDecoder = std::make_unique<TkvCCITTDecode>(source, params);
+  FEncoder = std::make_unique<TkvCCITTEncode>(source);
 }

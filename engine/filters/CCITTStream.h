@@ -3,7 +3,8 @@
 #include "filters/CCITTParams.h"
 #include "streams/FilterStream.h"
 
-// The filter stream for CCITT Group 3 and Group 4 fax data.
+// The filter stream for CCITT Group 3 and Group 4 fax data (/CCITTFaxDecode, /CCF): reads
+// give packed 1-bit rows (see TkvCCITTDecode).
 class TkvCCITTStream : public TkvFilterStream {
  public:
   TkvCCITTStream(TkvStream* source, bool ownsSource, const TkvCCITTParams& params);
