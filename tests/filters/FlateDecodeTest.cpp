@@ -141,12 +141,21 @@ TEST_P(FlateRoundTrip, EveryReadPathGivesTheOriginalBytes) {
   }
 }
 
+std::string ParamName(const testing::TestParamInfo<std::tuple<Mode, DataKind>>& info) {
+  static const char* const kModes[] = {"Stored",      "Fixed", "Dynamic", "Best",
+                                       "HuffmanOnly", "Rle",   "Mixed"};
+  static const char* const kKinds[] = {"Random", "Text", "Runs", "Mixed"};
+  return std::string(kModes[static_cast<int>(std::get<0>(info.param))]) + "_" +
+         kKinds[static_cast<int>(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(AllBlockKinds, FlateRoundTrip,
                          testing::Combine(testing::Values(Mode::Stored, Mode::Fixed, Mode::Dynamic,
                                                           Mode::Best, Mode::HuffmanOnly, Mode::Rle,
                                                           Mode::Mixed),
                                           testing::Values(DataKind::Random, DataKind::Text,
-                                                          DataKind::Runs, DataKind::Mixed)));
+                                                          DataKind::Runs, DataKind::Mixed)),
+                         ParamName);
 
 TEST(FlateDecode, ReadingTwiceAndAfterCloseGivesTheSameBytes) {
   const std::string data = MakeData(DataKind::Mixed, 150000, 7);
