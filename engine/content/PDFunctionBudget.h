@@ -12,7 +12,7 @@ class TkvPDFunctionBudget : public TkvObject {
   static constexpr int kMaxDepth = 16;
   static constexpr int kMaxFunctions = 256;
   // Sample tables and program texts together.
-  static constexpr int64_t kMaxBytes = int64_t{64} << 20;
+  static constexpr int64_t kMaxBytes = int64_t{32} << 20;
 
   // Enters one more nesting level and counts one more function; false when either limit
   // is reached (the caller then builds nothing and does not call Leave).

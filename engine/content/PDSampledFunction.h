@@ -17,7 +17,7 @@ class TkvPDSampledFunction : public TkvPDFunction {
  public:
   static constexpr int kMaxInputs = 16;
   // No table holds more samples than this, whatever the data.
-  static constexpr int64_t kMaxSamples = int64_t{1} << 22;
+  static constexpr int64_t kMaxSamples = int64_t{1} << 20;
 
   // stream holds the samples; nullptr (a plain dictionary) has none, so the function is
   // invalid.
