@@ -1,27 +1,38 @@
 #include "filters/JpegBitReader.h"
 
+#include <algorithm>
+
 #include "streams/Stream.h"
 
 void TkvJpegBitReader::Bind(TkvStream* source) {
   FSource = source;
+  FBulk = source->GetKind() != TkvStreamKind::skOther;
+  FInPos = FInEnd = 0;
   StartSegment();
 }
 
+int TkvJpegBitReader::Refill() {
+  FInPos = FInEnd = 0;
+  if (!FBulk) return FSource->GetChar();
+  FInEnd = std::max(0, FSource->ReadBuffer(FIn.data(), static_cast<int>(FIn.size())));
+  return FInEnd > 0 ? FIn[FInPos++] : -1;
+}
+
 int TkvJpegBitReader::ReadByte() {
-  return FSource->GetChar();
+  return NextByte();
 }
 
 int TkvJpegBitReader::ReadWord() {
-  int high = FSource->GetChar();
+  int high = NextByte();
   if (high < 0) return -1;
-  int low = FSource->GetChar();
+  int low = NextByte();
   if (low < 0) return -1;
   return (high << 8) | low;
 }
 
 bool TkvJpegBitReader::SkipBytes(int count) {
   for (int i = 0; i < count; ++i) {
-    if (FSource->GetChar() < 0) return false;
+    if (NextByte() < 0) return false;
   }
   return true;
 }
@@ -34,10 +45,10 @@ int TkvJpegBitReader::NextMarker() {
   }
   StartSegment();
   for (;;) {
-    int b = FSource->GetChar();
+    int b = NextByte();
     if (b < 0) return -1;
     if (b != 0xFF) continue;
-    do b = FSource->GetChar();
+    do b = NextByte();
     while (b == 0xFF);
     if (b < 0) return -1;
     if (b != 0) return b;
@@ -53,7 +64,7 @@ void TkvJpegBitReader::StartSegment() {
 
 int TkvJpegBitReader::AfterFF() {
   int next;
-  do next = FSource->GetChar();
+  do next = NextByte();
   while (next == 0xFF);
   if (next == 0) return 0xFF;
   FMarker = next < 0 ? kEndOfData : next;
@@ -64,7 +75,7 @@ void TkvJpegBitReader::Fill() {
   while (FBitCount <= 56) {
     int b = -1;
     if (FMarker == kDataFlowing) {
-      b = FSource->GetChar();
+      b = NextByte();
       if (b == 0xFF) {
         b = AfterFF();
       } else if (b < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class TkvStream;
@@ -10,8 +11,10 @@ class TkvStream;
 // source) and from there on feeds zero bits, counting them, so that a decoder can tell
 // when it has consumed bits the data never held.
 //
-// Bytes are pulled from the source one at a time: a JPEG inside a content stream (an
-// inline image) is followed by other content that must stay unread.
+// Bytes come from the source in chunks through a buffer of the reader's own, except from
+// a source of kind skOther: an inline image is read through an unlimited view of its
+// content stream, whose bytes after the image must stay unread, so there the reader
+// pulls one byte at a time.
 class TkvJpegBitReader {
  public:
   void Bind(TkvStream* source);
@@ -59,11 +62,19 @@ class TkvJpegBitReader {
   static constexpr int kEndOfData = -1;
 
   void Fill();
+  // The next byte of the source, -1 at its end.
+  int NextByte() { return FInPos < FInEnd ? FIn[FInPos++] : Refill(); }
+  int Refill();
   // The byte after an 0xFF in entropy-coded data: 0xFF for a stuffed byte, or -1 after
   // recording the marker (or the end of the source) that stops the data.
   int AfterFF();
 
   TkvStream* FSource = nullptr;
+  // Read ahead in chunks (false: byte by byte).
+  bool FBulk = false;
+  std::array<uint8_t, 4096> FIn{};
+  int FInPos = 0;
+  int FInEnd = 0;
   uint64_t FBuf = 0;
   int FBitCount = 0;
   // Zero bits fed after the data stopped.

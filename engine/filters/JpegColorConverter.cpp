@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "filters/JpegTables.h"
+#include "filters/JpegYCbCrKernel.h"
 
 using JpegTables::Clip;
 
@@ -29,11 +30,13 @@ bool TkvJpegColorConverter::PassesThrough() const {
 }
 
 void TkvJpegColorConverter::ConvertRow(const std::array<const uint8_t*, 4>& rows, uint8_t* out) {
+  if (FTransform && FNumComps == 3) {
+    ConvertYCbCr(rows, out);
+    return;
+  }
   std::array<const uint8_t*, 4> full{};
   for (int c = 0; c < FNumComps; ++c) full[c] = FullRow(c, rows[c]);
-  if (FTransform && FNumComps == 3) {
-    YCbCrToRGB(full[0], full[1], full[2], out);
-  } else if (FTransform) {
+  if (FTransform) {
     YCCKToCMYK(full, out);
   } else {
     Interleave(full, out);
@@ -52,13 +55,21 @@ const uint8_t* TkvJpegColorConverter::FullRow(int c, const uint8_t* row) {
   return full;
 }
 
-void TkvJpegColorConverter::YCbCrToRGB(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
-                                       uint8_t* out) const {
-  for (int x = 0; x < FWidth; ++x, out += 3) {
+void TkvJpegColorConverter::ConvertYCbCr(const std::array<const uint8_t*, 4>& rows, uint8_t* out) {
+  // Chroma at half the luma rate (4:2:0, 4:2:2) is read in place, each sample serving two
+  // pixels; other ratios are replicated to full width first.
+  int shift = FH[1] == FH[2] && 2 * FH[1] == FMaxH ? 1 : 0;
+  const uint8_t* y = FullRow(0, rows[0]);
+  const uint8_t* cb = shift ? rows[1] : FullRow(1, rows[1]);
+  const uint8_t* cr = shift ? rows[2] : FullRow(2, rows[2]);
+  int x = JpegYCbCrKernel::ConvertVector(y, cb, cr, shift, FWidth, out);
+  for (out += 3 * x; x < FWidth; ++x, out += 3) {
     int luma = y[x];
-    out[0] = Clip(luma + FCrR[cr[x]]);
-    out[1] = Clip(luma - ((FCrG[cr[x]] + FCbG[cb[x]]) >> 16));
-    out[2] = Clip(luma + FCbB[cb[x]]);
+    int blue = cb[x >> shift];
+    int red = cr[x >> shift];
+    out[0] = Clip(luma + FCrR[red]);
+    out[1] = Clip(luma - ((FCrG[red] + FCbG[blue]) >> 16));
+    out[2] = Clip(luma + FCbB[blue]);
   }
 }
 

@@ -21,7 +21,7 @@ class TkvJpegColorConverter {
  private:
   // Component c's row at full resolution: the row itself, or its replicated copy.
   const uint8_t* FullRow(int c, const uint8_t* row);
-  void YCbCrToRGB(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out) const;
+  void ConvertYCbCr(const std::array<const uint8_t*, 4>& rows, uint8_t* out);
   void YCCKToCMYK(const std::array<const uint8_t*, 4>& full, uint8_t* out) const;
   void Interleave(const std::array<const uint8_t*, 4>& full, uint8_t* out) const;
 

@@ -9,11 +9,16 @@
 // reference decoder, which other readers use, to the sample.
 class TkvJpegIDCT {
  public:
-  // Dequantised coefficients may not exceed this magnitude, which keeps the column pass
-  // within 32 bits. Valid 8-bit data stays below it.
+  // Dequantised coefficients may not exceed this magnitude; with the column results
+  // limited to +-kMaxColumnValue every product and sum stays within 32 bits. Valid 8-bit
+  // data stays far below both.
   static constexpr int kMaxCoefficient = 2047;
+  static constexpr int kMaxColumnValue = 16383;
 
   // Transforms coef (natural order, each within +-kMaxCoefficient) into 8 rows of 8
-  // samples at out, rows stride bytes apart.
+  // samples at out, rows stride bytes apart. Uses the processor's vector unit where it
+  // has one; every variant gives the same samples.
   static void Transform(const int16_t* coef, uint8_t* out, int stride);
+  // The same transform one value at a time.
+  static void TransformPortable(const int16_t* coef, uint8_t* out, int stride);
 };

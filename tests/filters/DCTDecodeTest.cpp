@@ -15,6 +15,7 @@
 #include "base/RefPtr.h"
 #include "filters/DCTDecode.h"
 #include "filters/DCTStream.h"
+#include "streams/EmbededStream.h"
 #include "streams/StreamExceptions.h"
 
 using DCTJpegFixtures::DecodeOurs;
@@ -245,6 +246,23 @@ TEST(DCTDecodeTest, ArithmeticCodingYieldsNoBytes) {
 TEST(DCTDecodeTest, ResetWithoutSourceRaises) {
   TkvDCTDecode decoder(nullptr, -1);
   EXPECT_THROW(decoder.Reset(), ExInvalidStream);
+}
+
+TEST(DCTDecodeTest, InlineImageLeavesTheFollowingContentUnread) {
+  // An inline image is read through an unlimited view of its content stream; what
+  // follows the image's EOI marker belongs to the content.
+  for (const char* name : {"baseline_420_33x17.jpg", "progressive_420_33x17.jpg"}) {
+    std::string jpeg = Load(name);
+    TestSupport::MemoryFile file(jpeg + "\nEI Q\n");
+    TkvRefPtr<TkvBaseStream> content = file.Stream();
+    auto view = new TkvEmbededStream(content.Get(), false, 0);
+    auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(view, true, -1));
+    std::string samples = TestSupport::ReadAllChars(*stream);
+    EXPECT_EQ(samples.size(), 33u * 17 * 3) << name;
+    std::string rest;
+    for (int c = content->GetChar(); c >= 0; c = content->GetChar()) rest += static_cast<char>(c);
+    EXPECT_EQ(rest, "\nEI Q\n") << name;
+  }
 }
 
 TEST(DCTDecodeTest, NothingBeforeReset) {
