@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "filters/JpegIDCT.h"
@@ -98,10 +99,9 @@ int TkvDCTDecode::DecodeScanToStore() {
     int c = scan.Comps[0];
     TkvJpegComponent& comp = frame.FComps[c];
     for (int by = 0; by < comp.BlocksHigh; ++by) {
-      for (int bx = 0; bx < comp.BlocksWide; ++bx) {
-        if (!FEntropy.BeginMcu() || !FEntropy.DecodeBlock(comp, FStore.Block(c, bx, by))) {
-          return RowsAbove(c, by);
-        }
+      int16_t* block = FStore.Block(c, 0, by);
+      for (int bx = 0; bx < comp.BlocksWide; ++bx, block += 64) {
+        if (!FEntropy.BeginMcu() || !FEntropy.DecodeBlock(comp, block)) return RowsAbove(c, by);
       }
     }
     return frame.FHeight;
@@ -165,12 +165,18 @@ void TkvDCTDecode::ReconstructMcuRow(int my) {
     for (int v = 0; v < comp.V; ++v) {
       int by = my * comp.V + v;
       uint8_t* out = FPlanes[c].data() + static_cast<size_t>(v) * 8 * stride;
+      // A row no scan reached holds zeros.
+      const int16_t* coef = FStore.FindBlock(c, 0, by);
+      if (!coef) std::fill(std::begin(block), std::end(block), int16_t{0});
       for (int bx = 0; bx < comp.GridBlocksWide; ++bx, out += 8) {
-        const int16_t* coef = FStore.FindBlock(c, bx, by);
-        for (int k = 0; k < 64; ++k) {
-          int64_t q = coef ? int64_t{coef[k]} * comp.Quant[k] : 0;
-          block[k] = static_cast<int16_t>(
-              std::clamp<int64_t>(q, -TkvJpegIDCT::kMaxCoefficient, TkvJpegIDCT::kMaxCoefficient));
+        if (coef) {
+          // 16-bit coefficients times 16-bit quantisers stay within 32 bits.
+          for (int k = 0; k < 64; ++k) {
+            block[k] = static_cast<int16_t>(std::clamp(coef[k] * int32_t{comp.Quant[k]},
+                                                       -TkvJpegIDCT::kMaxCoefficient,
+                                                       TkvJpegIDCT::kMaxCoefficient));
+          }
+          coef += 64;
         }
         TkvJpegIDCT::Transform(block, out, stride);
       }

@@ -39,7 +39,9 @@ class TkvDCTDecode : public TkvDecode {
   int Height() const { return FGotImage ? FHeader.FFrame.FHeight : 0; }
   int NumComps() const { return FGotImage ? FHeader.FFrame.FNumComps : 0; }
   bool Progressive() const { return FGotImage && FHeader.FFrame.FProgressive; }
-  // The colour transform applied: 0 or 1 (after resolving -1 and the Adobe marker).
+  // The colour transform in force after the last Reset: 0 for none, else the filter
+  // parameter or the Adobe marker's flag; any nonzero value converts three or four
+  // components.
   int ColorTransform() const { return FColorTransform; }
   bool GotJFIFMarker() const { return FHeader.FGotJFIFMarker; }
   bool GotAdobeMarker() const { return FHeader.FGotAdobeMarker; }

@@ -20,8 +20,6 @@ void TkvJpegFrame::Layout() {
   FMcuHeight = 8 * FMaxV;
   FMcusX = CeilDiv(FWidth, FMcuWidth);
   FMcusY = CeilDiv(FHeight, FMcuHeight);
-  FBufWidth = FMcusX * FMcuWidth;
-  FBufHeight = FMcusY * FMcuHeight;
   for (int c = 0; c < FNumComps; ++c) {
     TkvJpegComponent& comp = FComps[c];
     comp.BlocksWide = CeilDiv(CeilDiv(FWidth * comp.H, FMaxH), 8);

@@ -18,9 +18,6 @@ struct TkvJpegFrame {
   int FMcuHeight = 8;
   int FMcusX = 0;
   int FMcusY = 0;
-  // Image size rounded up to whole MCUs.
-  int FBufWidth = 0;
-  int FBufHeight = 0;
 
   // Derives the MCU geometry and each component's block counts from the header values.
   void Layout();

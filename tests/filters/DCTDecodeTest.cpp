@@ -237,6 +237,23 @@ TEST(DCTDecodeTest, ProgressiveEqualsItsBaselineEquivalent) {
   }
 }
 
+TEST(DCTDecodeTest, ComponentWithoutScanIsMidGrey) {
+  // The non-interleaved file has one scan per component; without the last one, Cr is
+  // never coded.
+  std::string jpeg = Load("noninterleaved_420_33x17.jpg");
+  std::optional<TSegment> lastScan = FindSegment(jpeg, 0xDA, 2);
+  ASSERT_TRUE(lastScan);
+  std::string partial = jpeg.substr(0, lastScan->Start) + jpeg.substr(lastScan->End);
+  TDecoded full = DecodeOurs(jpeg, 0);
+  TDecoded decoded = DecodeOurs(partial, 0);
+  ASSERT_EQ(decoded.Samples.size(), full.Samples.size());
+  for (size_t i = 0; i < decoded.Samples.size(); i += 3) {
+    ASSERT_EQ(decoded.Samples[i], full.Samples[i]);
+    ASSERT_EQ(decoded.Samples[i + 1], full.Samples[i + 1]);
+    ASSERT_EQ(decoded.Samples[i + 2], 128);
+  }
+}
+
 TEST(DCTDecodeTest, ArithmeticCodingYieldsNoBytes) {
   TDecoded decoded = DecodeOurs(Load("arithmetic_33x17.jpg"));
   EXPECT_TRUE(decoded.Samples.empty());
