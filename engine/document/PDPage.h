@@ -11,6 +11,9 @@
 #include "objects/PDElement.h"
 
 class TkvPDPageTree;
+class TkvPDContents;
+class TkvPDExportDevice;
+class TkvPDResource;
 
 // One page: its boxes, rotation and resources, each the page's own or inherited from the
 // page-tree nodes above it.
@@ -18,6 +21,7 @@ class TkvPDPage : public TkvPDElement {
  public:
   TkvPDPage(TkvPDDictionary* dict, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
             TkvPDPageTree* tree, int32_t pageNumber, TkvPDInheritedProperty* property);
+  ~TkvPDPage() override;
 
   // The page's own /MediaBox (raising ExBadPage when it is not an array), else the
   // inherited one; nullptr when there is none.
@@ -32,6 +36,16 @@ class TkvPDPage : public TkvPDElement {
   double Height();
   // The page's own /Resources, else the inherited ones; nullptr when there are none.
   TkvPDDictionary* Resources();
+  // The resource object over Resources(), made on first use; nullptr without resources.
+  TkvPDResource* ResourceObject();
+  // The page's /Contents, or nullptr when it has none.
+  TkvPDContents* Contents();
+  // Renders the page on device: rotated by angle plus the page's /Rotate, at the
+  // resolutions; the region (x, y, width, height) in device pixels, a negative width or
+  // height meaning the whole page; the media box instead of the crop box when asked.
+  void Render(TkvPDExportDevice& device, int angle, double dpiX, double dpiY, bool useMediaBox,
+              bool deviceFlag, double x, double y, double width, double height,
+              bool drawAnnotations);
   int32_t PageNumber() const { return FPageNumber; }
   bool MediaBoxInherited() const { return FMediaBoxInherited; }
   bool CropBoxInherited() const { return FCropBoxInherited; }
@@ -52,4 +66,8 @@ class TkvPDPage : public TkvPDElement {
   bool FMediaBoxInherited = false;
   bool FCropBoxInherited = false;
   std::vector<int32_t> FAnnotationNumbers;
+  bool FResourceObjectMade = false;
+  std::unique_ptr<TkvPDResource> FResourceObject;
+  bool FContentsMade = false;
+  std::unique_ptr<TkvPDContents> FContents;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "content/PDMatrix.h"
+
+class TkvPDDictionary;
+class TkvPDDocument;
+class TkvPDExportDevice;
+class TkvPDPage;
+
+// Draws the appearances of a page's annotations after its content: each visible
+// annotation's normal appearance, its bounding box fitted into the annotation rectangle.
+class TkvPDAnnotationRenderer {
+ public:
+  // Annotation trees (/Kids) nested deeper than this are not walked.
+  static constexpr int kMaxKidsDepth = 32;
+
+  TkvPDAnnotationRenderer(TkvPDDocument* document, TkvPDPage& page)
+      : FDocument(document), FPage(page) {}
+
+  // pageMatrix is the page set-up matrix (user space to device pixels).
+  void Draw(TkvPDExportDevice& device, int pageNumber, const TkvPDMatrix& pageMatrix);
+
+ private:
+  void DrawAnnotation(TkvPDExportDevice& device, int pageNumber, TkvPDDictionary& annotation,
+                      const std::string& stateName, int depth);
+
+  TkvPDMatrix FPageMatrix;
+  // The value (/V, a string's text or a name) of the interactive-form field that is the
+  // annotation or has it among its kids; empty when there is none.
+  std::string FieldValue(int32_t annotationNumber);
+
+  TkvPDDocument* FDocument;
+  TkvPDPage& FPage;
+  std::unordered_set<const TkvPDDictionary*> FDrawn;
+};

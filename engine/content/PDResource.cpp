@@ -1,0 +1,113 @@
+#include "content/PDResource.h"
+
+#include <array>
+#include <random>
+
+#include "content/PDGState.h"
+#include "content/PDXObject.h"
+#include "fonts/PDFont.h"
+#include "objects/PDDictionary.h"
+
+TkvPDResource::TkvPDResource(TkvPDDictionary* dict, TkvPDDocument* document, TkvPDBaseDoc* baseDoc)
+    : TkvPDElement(dict, document, baseDoc) {}
+
+TkvPDResource::~TkvPDResource() = default;
+
+TkvPDDictionary* TkvPDResource::SubDictionary(const char* key) const {
+  TkvPDBaseObject* sub = FDict ? FDict->Lookup(key) : nullptr;
+  return sub && sub->IsDictionary() ? static_cast<TkvPDDictionary*>(sub) : nullptr;
+}
+
+void TkvPDResource::LoadFonts() {
+  if (FFontsLoaded) return;
+  FFontsLoaded = true;
+  TkvPDDictionary* fonts = SubDictionary("Font");
+  if (!fonts) return;
+  for (int i = 0; i < fonts->Count(); ++i) {
+    TkvPDBaseObject* value = fonts->ValueAt(i);
+    if (!value || !value->IsDictionary()) continue;
+    std::unique_ptr<TkvPDFont> font = TkvPDFont::CreateFont(
+        FDocument, FDict, static_cast<TkvPDDictionary*>(value), fonts->KeyAt(i));
+    if (!font) continue;
+    FFontList.push_back(font.get());
+    FFonts.push_back(std::move(font));
+  }
+}
+
+bool TkvPDResource::HasOwnFonts() {
+  LoadFonts();
+  return !FFontList.empty();
+}
+
+const std::vector<TkvPDFont*>& TkvPDResource::GetFontList() {
+  LoadFonts();
+  if (FFontList.empty() && FSharedFonts) return FSharedFonts->GetFontList();
+  return FFontList;
+}
+
+int TkvPDResource::GetFontCount() {
+  return static_cast<int>(GetFontList().size());
+}
+
+TkvPDFont* TkvPDResource::FindFont(const std::string& name) {
+  for (TkvPDFont* font : GetFontList()) {
+    if (font->ResourceName() == name) return font;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const TkvPDColorSpace> TkvPDResource::FindColorSpace(const std::string& name) {
+  if (!FColorSpacesLoaded) {
+    FColorSpacesLoaded = true;
+    if (TkvPDDictionary* spaces = SubDictionary("ColorSpace")) {
+      for (int i = 0; i < spaces->Count(); ++i) {
+        std::string key = spaces->KeyAt(i);
+        std::shared_ptr<const TkvPDColorSpace> space = ParseColorSpace(spaces->ValueAt(i), key);
+        FColorSpaces.emplace(key, std::move(space));
+      }
+    }
+  }
+  auto it = FColorSpaces.find(name);
+  return it == FColorSpaces.end() ? nullptr : it->second;
+}
+
+TkvPDXObject* TkvPDResource::FindXObject(const std::string& name) {
+  if (!FXObjectsLoaded) {
+    FXObjectsLoaded = true;
+    if (TkvPDDictionary* xobjects = SubDictionary("XObject")) {
+      for (int i = 0; i < xobjects->Count(); ++i) {
+        std::string key = xobjects->KeyAt(i);
+        auto xobject = TkvPDXObject::CreateXObject(this, FDocument, FBaseDoc, key,
+                                                   xobjects->ValueAt(i), false);
+        if (xobject) FXObjects.emplace(key, std::move(xobject));
+      }
+    }
+  }
+  auto it = FXObjects.find(name);
+  return it == FXObjects.end() ? nullptr : it->second.get();
+}
+
+TkvPDGState* TkvPDResource::FindExtGState(const std::string& name) {
+  if (!FExtGStatesLoaded) {
+    FExtGStatesLoaded = true;
+    if (TkvPDDictionary* states = SubDictionary("ExtGState")) {
+      for (int i = 0; i < states->Count(); ++i) {
+        TkvPDBaseObject* value = states->ValueAt(i);
+        if (!value || !value->IsDictionary()) continue;
+        std::string key = states->KeyAt(i);
+        FExtGStates.emplace(key, std::make_unique<TkvPDGState>(static_cast<TkvPDDictionary*>(value),
+                                                               FDocument, FBaseDoc, key, this));
+      }
+    }
+  }
+  auto it = FExtGStates.find(name);
+  return it == FExtGStates.end() ? nullptr : it->second.get();
+}
+
+std::string TkvPDResource::NewResourceName(TkvResourceKind kind) {
+  static constexpr std::array<const char*, 8> kPrefixes = {"PPGS",  "PPCS",  "PPPtrn", "PPShd",
+                                                           "PPXbj", "PPFnt", "PPProS", "PPProp"};
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<int32_t> number(0, 2147483646);
+  return std::string(kPrefixes[static_cast<size_t>(kind)]) + std::to_string(number(random));
+}
