@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FontList.h"
 #include "Options.h"
 #include "PageRange.h"
 #include "base/CodePage.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: orvex info [--pages RANGE] [--password PW] FILE\n";
+constexpr const char* kUsage = "Usage: orvex info [--pages RANGE] [--password PW] [--fonts] FILE\n";
 
 std::string FormatBox(const TkvPDRect* box) {
   if (!box) return "none";
@@ -75,7 +76,7 @@ void PrintDocument(TkvPDDocument& document, const PageRange& range) {
 }  // namespace
 
 int RunInfoCommand(int argc, char** argv) {
-  Options options(argc, argv, 2, {"pages", "password"}, {});
+  Options options(argc, argv, 2, {"pages", "password"}, {"fonts"});
   if (!options.Ok() || options.Operands().size() != 1) {
     if (!options.Ok()) std::cerr << "orvex info: " << options.Error() << "\n";
     std::cerr << kUsage;
@@ -95,7 +96,11 @@ int RunInfoCommand(int argc, char** argv) {
     TkvPDDocument document;
     document.SetSecurity(TkvPDPermissions{}, options.Value("password").value_or(""));
     document.Open(&file);
-    PrintDocument(document, range);
+    if (options.Flag("fonts")) {
+      ListFonts(document, range.Pages(document.PageCount()), std::cout);
+    } else {
+      PrintDocument(document, range);
+    }
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;

@@ -1,0 +1,83 @@
+#include "FontTestDocument.h"
+
+#include <atomic>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "document/PDBaseDoc.h"
+#include "fonts/PDCMap.h"
+#include "objects/PDDictionary.h"
+#include "objects/PDStream.h"
+
+namespace {
+
+std::string WithPageTree(PdfBuilder pdf) {
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  return pdf.Build();
+}
+
+}  // namespace
+
+FontTestDocument::FontTestDocument(PdfBuilder pdf)
+    : FBytes(WithPageTree(std::move(pdf))), FData(std::string_view(FBytes)) {
+  FDocument.Open(&FData);
+}
+
+TkvPDBaseObject* FontTestDocument::Object(int number) {
+  return FDocument.BaseDoc()->GetObject(number);
+}
+
+TkvPDDictionary* FontTestDocument::Dict(int number) {
+  TkvPDBaseObject* object = Object(number);
+  return object && object->IsDictionary() ? static_cast<TkvPDDictionary*>(object) : nullptr;
+}
+
+TkvPDStream* FontTestDocument::Stream(int number) {
+  TkvPDBaseObject* object = Object(number);
+  return object && object->IsStream() ? static_cast<TkvPDStream*>(object) : nullptr;
+}
+
+std::unique_ptr<TkvPDFont> FontTestDocument::Font(int number) {
+  return TkvPDFont::CreateFont(&FDocument, nullptr, Dict(number), "F1");
+}
+
+CMapFolderScope::CMapFolderScope(const std::string& folder) : FSaved(TkvPDCMap::CMapFolder()) {
+  TkvPDCMap::SetCMapFolder(folder);
+}
+
+CMapFolderScope::~CMapFolderScope() {
+  TkvPDCMap::SetCMapFolder(FSaved);
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  FPath = std::filesystem::temp_directory_path() /
+          ("orvex-fonts-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(FPath);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(FPath, error);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& text) const {
+  std::ofstream out(FPath / name, std::ios::binary);
+  out << text;
+}
+
+std::string BuiltCMapFolder() {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::string(ORVEX_CMAP_DIR) + "/Identity-H", error)
+             ? std::string(ORVEX_CMAP_DIR)
+             : std::string();
+}
+
+std::u16string LiteralText(const std::string& bytes) {
+  std::u16string text;
+  for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return text;
+}
