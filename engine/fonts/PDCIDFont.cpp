@@ -51,17 +51,7 @@ TkvPDCIDFont::TkvPDCIDFont(TkvPDDocument* document, std::string baseFont, std::s
   FDescent = -0.35;
   if (ReadDescendant()) {
     ReadFontDescriptor(FDescendant->Lookup("FontDescriptor"), FBaseFont);
-    TkvPDBaseObject* info = FDescendant->Lookup("CIDSystemInfo");
-    if (info && info->IsDictionary()) {
-      auto* dict = static_cast<TkvPDDictionary*>(info);
-      TkvPDBaseObject* registry = dict->Lookup("Registry");
-      TkvPDBaseObject* ordering = dict->Lookup("Ordering");
-      TkvPDBaseObject* supplement = dict->Lookup("Supplement");
-      if (registry && registry->IsString() && ordering && ordering->IsString() && supplement &&
-          supplement->IsInteger()) {
-        ReadCMap(CollectionText(registry) + "-" + CollectionText(ordering) + "-UCS2");
-      }
-    }
+    if (std::optional<std::string> collection = CollectionUCS2()) ReadCMap(*collection);
   }
   if (FCMap) {
     FDefaultWidth = FDescendant->LookupInt("DW", 1000) * 0.001;
@@ -69,6 +59,22 @@ TkvPDCIDFont::TkvPDCIDFont(TkvPDDocument* document, std::string baseFont, std::s
     ReadCIDToGIDMap();
   }
   ReadToUnicode(fontDict);
+}
+
+// The name of the collection's CID-to-Unicode table, Registry-Ordering-UCS2, when the
+// descendant's CIDSystemInfo is complete.
+std::optional<std::string> TkvPDCIDFont::CollectionUCS2() const {
+  TkvPDBaseObject* info = FDescendant->Lookup("CIDSystemInfo");
+  if (!info || !info->IsDictionary()) return std::nullopt;
+  auto* dict = static_cast<TkvPDDictionary*>(info);
+  TkvPDBaseObject* registry = dict->Lookup("Registry");
+  TkvPDBaseObject* ordering = dict->Lookup("Ordering");
+  TkvPDBaseObject* supplement = dict->Lookup("Supplement");
+  if (!registry || !registry->IsString() || !ordering || !ordering->IsString() || !supplement ||
+      !supplement->IsInteger()) {
+    return std::nullopt;
+  }
+  return CollectionText(registry) + "-" + CollectionText(ordering) + "-UCS2";
 }
 
 bool TkvPDCIDFont::ReadDescendant() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class TkvPDCIDFont : public TkvPDFont {
 
  private:
   bool ReadDescendant();
+  std::optional<std::string> CollectionUCS2() const;
   void ReadCMap(const std::string& collectionUCS2);
   void ReadWidths();
   void AddWidthRange(int64_t first, int64_t last, double width);
