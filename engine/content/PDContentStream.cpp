@@ -266,6 +266,8 @@ void TkvPDContentStream::RunNested(TkvPDExportDevice& device, const TkvPDState& 
       FDevice = &device;
       FState = state.Clone();
       FResources = resources;
+      FNested = true;
+
       try {
         FStream->ResetData();
         TkvPDParser parser(nullptr, false,
@@ -471,6 +473,9 @@ void TkvPDContentStream::OpRestore(TOperands&, int) {
     --FIgnoredSaves;
     return;
   }
+  // A nested run (form, glyph procedure) cannot restore past its own saves: the device
+  // would lose the state of the stream around it.
+  if (FNested && !FState->HasParent()) return;
   if (FState->HasParent()) --FSaveDepth;
   FState = TkvPDState::Restore(std::move(FState));
   FDevice->RestoreState(*FState);

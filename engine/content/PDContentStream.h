@@ -166,4 +166,5 @@ class TkvPDContentStream : public TkvObject {
   int FIgnoredSaves = 0;
   TOperands FOperands;
   bool FTextStateDirty = false;
+  bool FNested = false;
 };

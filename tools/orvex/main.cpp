@@ -3,7 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include <QGuiApplication>
+
+#include <cstdlib>
+
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 
 namespace {
 
@@ -12,6 +17,7 @@ constexpr const char* kUsage =
     "\n"
     "Subcommands:\n"
     "  info      print document information\n"
+    "  render    render pages to images\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -34,6 +40,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "info") return RunInfoCommand(argc, argv);
+  if (command == "render") {
+    // Drawing needs a GUI application object, not a screen.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication application(argc, argv);
+    return RunRenderCommand(argc, argv);
+  }
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }

@@ -1,0 +1,5 @@
+#pragma once
+
+// orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--direct]
+//              --out PATTERN FILE
+int RunRenderCommand(int argc, char** argv);
