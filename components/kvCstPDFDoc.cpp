@@ -226,7 +226,7 @@ void TkvCustomPDFDocument::RenderPageDirect(QPainter& painter, int pageNo, doubl
   CheckPage(pageNo);
   TkvPDPage* page = FPDDocument->Page(pageNo);
   if (!page) throw EInvalidPageError(pageNo);
-  TkvPDImageDevice device(painter.device(), true, FGlyphs.get());
+  TkvPDImageDevice device(&painter, true, FGlyphs.get());
   page->Render(device, rotation, dpiX, dpiY, true, false, -1, -1, -1, -1, true);
 }
 

@@ -50,26 +50,29 @@ TkvPDImageDevice::TkvPDImageDevice(TkvDataStream* output, bool antiAlias,
   }
 }
 
-TkvPDImageDevice::TkvPDImageDevice(QPaintDevice* target, bool antiAlias,
+TkvPDImageDevice::TkvPDImageDevice(QPainter* painter, bool antiAlias,
                                    TkvGlyphSourceCache* glyphs)
     : TkvPDImageDevice(static_cast<TkvDataStream*>(nullptr), antiAlias, glyphs) {
-  FTarget = target;
+  FTarget = painter;
+  FPainter = painter;
 }
 
 TkvPDImageDevice::~TkvPDImageDevice() {
-  if (FPainter.isActive()) FPainter.end();
+  if (FRecorder.isActive()) FRecorder.end();
 }
 
 void TkvPDImageDevice::BeginPainting(double width, double height) {
   if (FTarget) {
-    FPainter.begin(FTarget);
-    FPageToTarget = QTransform::fromScale(FTarget->width() / std::max(width, 1e-6),
-                                          FTarget->height() / std::max(height, 1e-6));
+    // The caller's painter: its own state is kept apart from the page's.
+    FPainter->save();
+    QPaintDevice* target = FPainter->device();
+    FPageToTarget = QTransform::fromScale(target->width() / std::max(width, 1e-6),
+                                          target->height() / std::max(height, 1e-6));
   } else {
     FPicture = std::make_unique<QPicture>();
     FPicture->setBoundingRect(
         QRect(0, 0, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))));
-    FPainter.begin(FPicture.get());
+    FPainter->begin(FPicture.get());
     FPageToTarget = QTransform();
   }
 }
@@ -77,12 +80,12 @@ void TkvPDImageDevice::BeginPainting(double width, double height) {
 void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FPageHeight = state.DeviceHeight;
   BeginPainting(state.DeviceWidth, state.DeviceHeight);
-  FPainter.setRenderHint(QPainter::Antialiasing, FAntiAlias);
-  FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  FPainter.setTransform(FPageToTarget);
+  FPainter->setRenderHint(QPainter::Antialiasing, FAntiAlias);
+  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  FPainter->setTransform(FPageToTarget);
   QRectF page(0, 0, state.DeviceWidth, state.DeviceHeight);
-  FPainter.fillRect(page, Qt::white);
-  FPainter.setClipRect(page, Qt::ReplaceClip);
+  FPainter->fillRect(page, Qt::white);
+  FPainter->setClipRect(page, Qt::ReplaceClip);
   FSaveDepth = 0;
   FSaveFloor = 0;
   FGlyphSource = nullptr;
@@ -94,10 +97,14 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
 void TkvPDImageDevice::EndPage() {
   FlushText();
   while (FSaveDepth > 0) {
-    FPainter.restore();
+    FPainter->restore();
     --FSaveDepth;
   }
-  FPainter.end();
+  if (FTarget) {
+    FPainter->restore();
+  } else {
+    FPainter->end();
+  }
   if (FPicture && FOutput) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -115,14 +122,14 @@ QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
 
 void TkvPDImageDevice::SaveState(const TkvPDState&) {
   FlushText();
-  FPainter.save();
+  FPainter->save();
   ++FSaveDepth;
 }
 
 void TkvPDImageDevice::RestoreState(const TkvPDState&) {
   FlushText();
   if (FSaveDepth <= FSaveFloor) return;
-  FPainter.restore();
+  FPainter->restore();
   --FSaveDepth;
 }
 
@@ -197,8 +204,8 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
   FlushText();
-  FPainter.setTransform(UserToPixels(state));
-  FPainter.fillPath(BuildPath(state, rule), FillBrush(state));
+  FPainter->setTransform(UserToPixels(state));
+  FPainter->fillPath(BuildPath(state, rule), FillBrush(state));
 }
 
 void TkvPDImageDevice::FillPath(const TkvPDState& state) {
@@ -211,16 +218,16 @@ void TkvPDImageDevice::FillPathEvenOdd(const TkvPDState& state) {
 
 void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
   FlushText();
-  FPainter.setTransform(UserToPixels(state));
+  FPainter->setTransform(UserToPixels(state));
   QPen pen = MakePen(state);
   if (state.LineWidth <= 0) pen.setCosmetic(true);
-  FPainter.strokePath(BuildPath(state, Qt::WindingFill), pen);
+  FPainter->strokePath(BuildPath(state, Qt::WindingFill), pen);
 }
 
 void TkvPDImageDevice::Clip(const TkvPDState& state, Qt::FillRule rule) {
   FlushText();
-  FPainter.setTransform(UserToPixels(state));
-  FPainter.setClipPath(BuildPath(state, rule), Qt::IntersectClip);
+  FPainter->setTransform(UserToPixels(state));
+  FPainter->setClipPath(BuildPath(state, rule), Qt::IntersectClip);
 }
 
 void TkvPDImageDevice::ClipPath(const TkvPDState& state) {
@@ -233,8 +240,8 @@ void TkvPDImageDevice::ClipPathEvenOdd(const TkvPDState& state) {
 
 void TkvPDImageDevice::StrokeAndReplaceClip(const TkvPDState& state) {
   StrokePath(state);
-  FPainter.setTransform(UserToPixels(state));
-  FPainter.setClipPath(BuildPath(state, Qt::WindingFill), Qt::ReplaceClip);
+  FPainter->setTransform(UserToPixels(state));
+  FPainter->setClipPath(BuildPath(state, Qt::WindingFill), Qt::ReplaceClip);
 }
 
 // ---- text ----
@@ -282,22 +289,22 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   }
   FlushText();
   if (fill) {
-    FPainter.setTransform(toPixels);
-    FPainter.fillPath(glyph.Path, FillBrush(state));
+    FPainter->setTransform(toPixels);
+    FPainter->fillPath(glyph.Path, FillBrush(state));
   }
   if (stroke) {
     // The outline in user space, stroked with the line width.
-    FPainter.setTransform(UserToPixels(state));
+    FPainter->setTransform(UserToPixels(state));
     QPen pen = MakePen(state);
     if (state.LineWidth <= 0) pen.setCosmetic(true);
-    FPainter.strokePath(ToQt(glyphToUser).map(glyph.Path), pen);
+    FPainter->strokePath(ToQt(glyphToUser).map(glyph.Path), pen);
   }
 }
 
 void TkvPDImageDevice::FlushText() {
   if (FTextBatchEmpty) return;
-  FPainter.setTransform(QTransform());
-  FPainter.fillPath(FTextBatch, FTextBrush);
+  FPainter->setTransform(QTransform());
+  FPainter->fillPath(FTextBatch, FTextBrush);
   FTextBatch = QPainterPath();
   FTextBatchEmpty = true;
 }
@@ -309,8 +316,8 @@ void TkvPDImageDevice::EndTextShow(const TkvPDState&) {
 void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
   FlushText();
   if (!FTextClipPending) return;
-  FPainter.setTransform(QTransform());
-  FPainter.setClipPath(FTextClip, Qt::IntersectClip);
+  FPainter->setTransform(QTransform());
+  FPainter->setClipPath(FTextClip, Qt::IntersectClip);
   FTextClip = QPainterPath();
   FTextClipPending = false;
 }
@@ -329,11 +336,11 @@ void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
   QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride, format);
   // The image fills the unit square of image space, its first row at the top.
   QTransform imageToUser(1.0 / pixels.Width, 0, 0, -1.0 / pixels.Height, 0, 1);
-  FPainter.save();
-  FPainter.setTransform(imageToUser * UserToPixels(state));
-  FPainter.setOpacity(std::clamp(state.FillAlpha, 0.0, 1.0));
-  FPainter.drawImage(QPointF(0, 0), picture);
-  FPainter.restore();
+  FPainter->save();
+  FPainter->setTransform(imageToUser * UserToPixels(state));
+  FPainter->setOpacity(std::clamp(state.FillAlpha, 0.0, 1.0));
+  FPainter->drawImage(QPointF(0, 0), picture);
+  FPainter->restore();
 }
 
 void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
@@ -341,11 +348,11 @@ void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
   std::unique_ptr<TkvPDState> formState = state.Clone();
   if (const TkvPDMatrix* matrix = form.GetMatrix()) formState->ConcatMatrix(*matrix);
   formState->ClearPath();
-  FPainter.save();
+  FPainter->save();
   if (const TkvPDRect* box = form.GetBBox()) {
-    FPainter.setTransform(UserToPixels(*formState));
+    FPainter->setTransform(UserToPixels(*formState));
     QRectF rect(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top()));
-    FPainter.setClipRect(rect.normalized(), Qt::IntersectClip);
+    FPainter->setClipRect(rect.normalized(), Qt::IntersectClip);
   }
   int depth = FSaveDepth;
   int floor = FSaveFloor;
@@ -353,10 +360,10 @@ void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
   TkvPDContentStream stream(form.Stream(), form.Document());
   stream.RunNested(*this, *formState, form.GetResources());
   while (FSaveDepth > depth) {
-    FPainter.restore();
+    FPainter->restore();
     --FSaveDepth;
   }
   FSaveFloor = floor;
   FlushText();
-  FPainter.restore();
+  FPainter->restore();
 }

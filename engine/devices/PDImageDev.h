@@ -24,9 +24,9 @@ class TkvPDImageDevice : public TkvPDExportDevice {
  public:
   // Records each page as a picture and appends its bytes to output.
   TkvPDImageDevice(TkvDataStream* output, bool antiAlias, TkvGlyphSourceCache* glyphs);
-  // Paints each page straight onto target (white first), scaled from the page's device size
-  // to the target's size.
-  TkvPDImageDevice(QPaintDevice* target, bool antiAlias, TkvGlyphSourceCache* glyphs);
+  // Paints each page straight with painter (white first), scaled from the page's device
+  // size to the size of the painter's device.
+  TkvPDImageDevice(QPainter* painter, bool antiAlias, TkvGlyphSourceCache* glyphs);
   ~TkvPDImageDevice() override;
 
   void StartPage(int pageNumber, const TkvPDState& state) override;
@@ -62,12 +62,14 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   TkvGlyphSource* GlyphSourceFor(TkvPDFont* font);
 
   TkvDataStream* FOutput = nullptr;
-  QPaintDevice* FTarget = nullptr;
+  QPainter* FTarget = nullptr;
   bool FAntiAlias;
   TkvGlyphSourceCache* FGlyphs;
   std::unique_ptr<TkvGlyphSourceCache> FOwnGlyphs;
   std::unique_ptr<QPicture> FPicture;
-  QPainter FPainter;
+  QPainter FRecorder;
+  // The painter drawing: the recorder, or the caller's when painting straight.
+  QPainter* FPainter = &FRecorder;
   double FPageHeight = 0;
   QTransform FPageToTarget;
   int FSaveDepth = 0;
