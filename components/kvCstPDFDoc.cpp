@@ -1,8 +1,6 @@
 #include "kvCstPDFDoc.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPicture>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +15,8 @@
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
 #include "fonts/PDCMap.h"
+#include "platform/PageRecording.h"
+#include "platform/PainterCanvas.h"
 #include "streams/FileDataStream.h"
 #include "streams/MemoryDataStream.h"
 
@@ -194,30 +194,24 @@ void TkvCustomPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& st
   painter.save();
   painter.resetTransform();
   painter.fillRect(QRect(0, 0, width, height), Qt::white);
-  if (rotation % 90 != 0 || std::abs(rotation) > 270) {
-    painter.restore();
-    return;
-  }
   QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0)), '\0');
   stream.Seek(0, TkvSeekOrigin::soBeginning);
   bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
   stream.Seek(0, TkvSeekOrigin::soBeginning);
-  QPicture picture;
-  QBuffer buffer(&bytes);
-  if (bytes.isEmpty() || !buffer.open(QIODevice::ReadOnly) || !picture.load(&buffer)) {
+  TkvPageRecording recording;
+  if (rotation % 90 != 0 || std::abs(rotation) > 270 || !recording.FromBytes(bytes)) {
     painter.restore();
     return;
   }
   // The page rotated about the origin, moved back to it, and stretched to width × height.
-  QRectF frame = picture.boundingRect();
   QTransform rotate;
   rotate.rotate(rotation);
-  QRectF turned = rotate.mapRect(frame);
+  QRectF turned = rotate.mapRect(QRectF(0, 0, recording.Width(), recording.Height()));
   QTransform place = rotate * QTransform::fromTranslate(-turned.left(), -turned.top()) *
                      QTransform::fromScale(width / std::max(turned.width(), 1e-6),
                                            height / std::max(turned.height(), 1e-6));
-  painter.setTransform(place);
-  painter.drawPicture(0, 0, picture);
+  TkvPainterCanvas canvas(painter, place, true);
+  recording.Replay(canvas);
   painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <span>
 
@@ -158,6 +159,8 @@ const TkvGlyphSource::TGlyph& TkvGlyphSource::Glyph(uint16_t code, const std::st
   if (it != FGlyphs.end()) return it->second;
   if (FGlyphs.size() >= kMaxGlyphs) FGlyphs.clear();
   TGlyph& glyph = FGlyphs[key];
+  static std::atomic<uint64_t> nextId{1};
+  glyph.Id = nextId++;
   if (!FProcessor) return glyph;
   std::u16string codeText(1, static_cast<char16_t>(code));
   if (FCID) {

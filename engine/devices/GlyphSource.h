@@ -20,6 +20,7 @@ class TkvGlyphSource {
   struct TGlyph {
     QPainterPath Path;
     bool Found = false;
+    uint64_t Id = 0;  // names this outline for the glyph mask cache, unique in the process
   };
 
   explicit TkvGlyphSource(TkvPDFont& font);

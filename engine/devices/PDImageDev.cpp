@@ -1,6 +1,6 @@
 #include "devices/PDImageDev.h"
 
-#include <QBuffer>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
 #include "fonts/PDFont.h"
+#include "platform/PageRecording.h"
+#include "platform/PainterCanvas.h"
 #include "streams/DataStream.h"
 
 namespace {
@@ -23,10 +25,10 @@ constexpr int kMinGlyphPixels = 50;
 
 QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
   auto channel = [](int32_t v) {
-    return std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255});
+    return static_cast<int>(
+        std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255}));
   };
-  return QColor(static_cast<int>(channel(rgb[0])), static_cast<int>(channel(rgb[1])),
-                static_cast<int>(channel(rgb[2])),
+  return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]),
                 static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
 }
 
@@ -34,8 +36,16 @@ QTransform ToQt(const TkvPDMatrix& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
 }
 
-int RenderMode(const TkvPDState& state) {
-  return static_cast<int>(state.RenderMode);
+QImage::Format QtFormat(TkvImagePixels::TFormat format) {
+  switch (format) {
+    case TkvImagePixels::TFormat::fmGray8:
+      return QImage::Format_Grayscale8;
+    case TkvImagePixels::TFormat::fmRGB24:
+      return QImage::Format_RGB888;
+    case TkvImagePixels::TFormat::fmARGB32:
+      return QImage::Format_ARGB32;
+  }
+  return QImage::Format_Invalid;
 }
 
 }  // namespace
@@ -50,91 +60,75 @@ TkvPDImageDevice::TkvPDImageDevice(TkvDataStream* output, bool antiAlias,
   }
 }
 
-TkvPDImageDevice::TkvPDImageDevice(QPainter* painter, bool antiAlias,
-                                   TkvGlyphSourceCache* glyphs)
+TkvPDImageDevice::TkvPDImageDevice(QPainter* painter, bool antiAlias, TkvGlyphSourceCache* glyphs)
     : TkvPDImageDevice(static_cast<TkvDataStream*>(nullptr), antiAlias, glyphs) {
   FTarget = painter;
-  FPainter = painter;
 }
 
-TkvPDImageDevice::~TkvPDImageDevice() {
-  if (FRecorder.isActive()) FRecorder.end();
-}
-
-void TkvPDImageDevice::BeginPainting(double width, double height) {
-  if (FTarget) {
-    // The caller's painter: its own state is kept apart from the page's.
-    FPainter->save();
-    QPaintDevice* target = FPainter->device();
-    FPageToTarget = QTransform::fromScale(target->width() / std::max(width, 1e-6),
-                                          target->height() / std::max(height, 1e-6));
-  } else {
-    FPicture = std::make_unique<QPicture>();
-    FPicture->setBoundingRect(
-        QRect(0, 0, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))));
-    FPainter->begin(FPicture.get());
-    FPageToTarget = QTransform();
-  }
-}
+TkvPDImageDevice::~TkvPDImageDevice() = default;
 
 void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FPageHeight = state.DeviceHeight;
-  BeginPainting(state.DeviceWidth, state.DeviceHeight);
-  FPainter->setRenderHint(QPainter::Antialiasing, FAntiAlias);
-  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-  FPainter->setTransform(FPageToTarget);
-  QRectF page(0, 0, state.DeviceWidth, state.DeviceHeight);
-  FPainter->fillRect(page, Qt::white);
-  FPainter->setClipRect(page, Qt::ReplaceClip);
-  FSaveDepth = 0;
-  FSaveFloor = 0;
+  if (FTarget) {
+    // The caller's painter keeps its own state apart from the page's.
+    FTarget->save();
+    QPaintDevice* device = FTarget->device();
+    QTransform pageToTarget =
+        QTransform::fromScale(device->width() / std::max(state.DeviceWidth, 1e-6),
+                              device->height() / std::max(state.DeviceHeight, 1e-6));
+    FPainterCanvas = std::make_unique<TkvPainterCanvas>(*FTarget, pageToTarget, FAntiAlias);
+    FCanvas = FPainterCanvas.get();
+  } else {
+    FRecording = std::make_unique<TkvPageRecording>(state.DeviceWidth, state.DeviceHeight);
+    FCanvas = FRecording.get();
+  }
+  QPainterPath page;
+  page.addRect(QRectF(0, 0, state.DeviceWidth, state.DeviceHeight));
+  FCanvas->FillPath(page, QTransform(), Qt::white);
+  FCanvas->ClipPath(page, QTransform(), Qt::ReplaceClip);
+  FSaveDepth = FSaveFloor = 0;
   FGlyphSource = nullptr;
-
-  FTextBatchEmpty = true;
+  FTextClip = QPainterPath();
   FTextClipPending = false;
 }
 
 void TkvPDImageDevice::EndPage() {
-  FlushText();
-  while (FSaveDepth > 0) {
-    FPainter->restore();
-    --FSaveDepth;
-  }
-  if (FTarget) {
-    FPainter->restore();
-  } else {
-    FPainter->end();
-  }
-  if (FPicture && FOutput) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    FPicture->save(&buffer);
+  PopToDepth(0);
+  if (FRecording && FOutput) {
+    QByteArray bytes = FRecording->ToBytes();
     FOutput->Write(bytes.constData(), bytes.size());
   }
-  FPicture.reset();
+  if (FTarget) FTarget->restore();
+  FRecording.reset();
+  FPainterCanvas.reset();
+  FCanvas = nullptr;
 }
 
 QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
   const TkvPDMatrix& m = state.CTM;
-  return QTransform(m.a, -m.b, m.c, -m.d, m.e, FPageHeight - m.f) * FPageToTarget;
+  return QTransform(m.a, -m.b, m.c, -m.d, m.e, FPageHeight - m.f);
+}
+
+void TkvPDImageDevice::PopToDepth(int depth) {
+  while (FSaveDepth > depth) {
+    FCanvas->Restore();
+    --FSaveDepth;
+  }
 }
 
 void TkvPDImageDevice::SaveState(const TkvPDState&) {
-  FlushText();
-  FPainter->save();
+  FCanvas->Save();
   ++FSaveDepth;
 }
 
 void TkvPDImageDevice::RestoreState(const TkvPDState&) {
-  FlushText();
   if (FSaveDepth <= FSaveFloor) return;
-  FPainter->restore();
+  FCanvas->Restore();
   --FSaveDepth;
 }
 
-void TkvPDImageDevice::ResetStateStack(const TkvPDState& state) {
-  while (FSaveDepth > FSaveFloor) RestoreState(state);
+void TkvPDImageDevice::ResetStateStack(const TkvPDState&) {
+  PopToDepth(FSaveFloor);
 }
 
 QPainterPath TkvPDImageDevice::BuildPath(const TkvPDState& state, Qt::FillRule rule) const {
@@ -159,14 +153,11 @@ QPainterPath TkvPDImageDevice::BuildPath(const TkvPDState& state, Qt::FillRule r
   return path;
 }
 
-QBrush TkvPDImageDevice::FillBrush(const TkvPDState& state) const {
-  return QBrush(ColorOf(state.GetFillRGB(), state.FillAlpha));
-}
-
 QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
   QPen pen(ColorOf(state.GetStrokeRGB(), state.StrokeAlpha));
   double width = state.LineWidth;
-  pen.setWidthF(width > 0 ? width : 0);  // 0: the thinnest line the device can draw
+  pen.setWidthF(width > 0 ? width : 0);
+  pen.setCosmetic(width <= 0);  // 0: the thinnest line the device can draw
   switch (state.LineCap) {
     case 1:
       pen.setCapStyle(Qt::RoundCap);
@@ -190,10 +181,10 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
   pen.setMiterLimit(state.MiterLimit);
   const std::vector<float>& dashes = state.DashArray;
   bool drawn = std::any_of(dashes.begin(), dashes.end(), [](float d) { return d > 0; });
-  if (!dashes.empty() && drawn && width > 0) {
+  if (drawn && width > 0) {
     // Qt counts dashes in pen widths; an odd list is repeated once.
     QList<qreal> pattern;
-    for (int pass = 0; pass < (dashes.size() % 2 ? 2 : 1); ++pass) {
+    for (size_t pass = 0; pass < (dashes.size() % 2 ? 2u : 1u); ++pass) {
       for (float d : dashes) pattern.append(std::max(static_cast<double>(d), 0.0) / width);
     }
     pen.setDashPattern(pattern);
@@ -203,9 +194,8 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 }
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
-  FlushText();
-  FPainter->setTransform(UserToPixels(state));
-  FPainter->fillPath(BuildPath(state, rule), FillBrush(state));
+  FCanvas->FillPath(BuildPath(state, rule), UserToPixels(state),
+                    ColorOf(state.GetFillRGB(), state.FillAlpha));
 }
 
 void TkvPDImageDevice::FillPath(const TkvPDState& state) {
@@ -217,17 +207,11 @@ void TkvPDImageDevice::FillPathEvenOdd(const TkvPDState& state) {
 }
 
 void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
-  FlushText();
-  FPainter->setTransform(UserToPixels(state));
-  QPen pen = MakePen(state);
-  if (state.LineWidth <= 0) pen.setCosmetic(true);
-  FPainter->strokePath(BuildPath(state, Qt::WindingFill), pen);
+  FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
 }
 
 void TkvPDImageDevice::Clip(const TkvPDState& state, Qt::FillRule rule) {
-  FlushText();
-  FPainter->setTransform(UserToPixels(state));
-  FPainter->setClipPath(BuildPath(state, rule), Qt::IntersectClip);
+  FCanvas->ClipPath(BuildPath(state, rule), UserToPixels(state), Qt::IntersectClip);
 }
 
 void TkvPDImageDevice::ClipPath(const TkvPDState& state) {
@@ -240,29 +224,23 @@ void TkvPDImageDevice::ClipPathEvenOdd(const TkvPDState& state) {
 
 void TkvPDImageDevice::StrokeAndReplaceClip(const TkvPDState& state) {
   StrokePath(state);
-  FPainter->setTransform(UserToPixels(state));
-  FPainter->setClipPath(BuildPath(state, Qt::WindingFill), Qt::ReplaceClip);
+  FCanvas->ClipPath(BuildPath(state, Qt::WindingFill), UserToPixels(state), Qt::ReplaceClip);
 }
 
 // ---- text ----
 
-TkvGlyphSource* TkvPDImageDevice::GlyphSourceFor(TkvPDFont* font) {
-  return FGlyphs->SourceFor(font);
-}
-
 void TkvPDImageDevice::ApplyFont(const TkvPDState& state) {
-  FGlyphSource = GlyphSourceFor(state.Font);
+  FGlyphSource = FGlyphs->SourceFor(state.Font);
 }
 
 void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x, double y, double,
                                 double, const std::string& glyphName) {
-  int mode = RenderMode(state);
-  if (mode == 3 || !state.Font) return;
-  if (!FGlyphSource) FGlyphSource = GlyphSourceFor(state.Font);
-  if (!FGlyphSource) return;
+  int mode = static_cast<int>(state.RenderMode);
   double size = state.FontSize;
+  if (mode == 3 || !state.Font || !std::isfinite(size) || std::fabs(size) > 1e6) return;
+  if (!FGlyphSource) FGlyphSource = FGlyphs->SourceFor(state.Font);
+  if (!FGlyphSource) return;
   int pixels = std::max(kMinGlyphPixels, static_cast<int>(std::lround(std::fabs(size))));
-  if (!std::isfinite(size) || std::fabs(size) > 1e6) return;
   const TkvGlyphSource::TGlyph& glyph = FGlyphSource->Glyph(code, glyphName, pixels);
   if (!glyph.Found) return;
 
@@ -270,54 +248,29 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   // horizontal scaling, placed at the text position raised by the rise.
   double k = size / pixels;
   TkvPDMatrix glyphToText(k * state.HorzScaling, 0, 0, -k, x, y + state.Rise);
-  TkvPDMatrix glyphToUser = glyphToText.Multiply(state.TextMatrix);
-  QTransform toPixels = ToQt(glyphToUser) * UserToPixels(state);
+  QTransform glyphToUser = ToQt(glyphToText.Multiply(state.TextMatrix));
+  QTransform userToPixels = UserToPixels(state);
+  QTransform toPixels = glyphToUser * userToPixels;
 
   bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
   bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
+  if (fill) {
+    FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
+                       ColorOf(state.GetFillRGB(), state.FillAlpha));
+  }
+  if (stroke) {
+    // The outline in user space, stroked with the line width.
+    FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
+  }
   if (mode >= 4 && mode <= 7) {
     FTextClip.addPath(toPixels.map(glyph.Path));
     FTextClipPending = true;
   }
-  if (fill && !stroke && glyph.Path.fillRule() == Qt::WindingFill) {
-    QBrush brush = FillBrush(state);
-    if (!FTextBatchEmpty && brush != FTextBrush) FlushText();
-    FTextBrush = brush;
-    FTextBatch.addPath(toPixels.map(glyph.Path));
-    FTextBatchEmpty = false;
-    return;
-  }
-  FlushText();
-  if (fill) {
-    FPainter->setTransform(toPixels);
-    FPainter->fillPath(glyph.Path, FillBrush(state));
-  }
-  if (stroke) {
-    // The outline in user space, stroked with the line width.
-    FPainter->setTransform(UserToPixels(state));
-    QPen pen = MakePen(state);
-    if (state.LineWidth <= 0) pen.setCosmetic(true);
-    FPainter->strokePath(ToQt(glyphToUser).map(glyph.Path), pen);
-  }
-}
-
-void TkvPDImageDevice::FlushText() {
-  if (FTextBatchEmpty) return;
-  FPainter->setTransform(QTransform());
-  FPainter->fillPath(FTextBatch, FTextBrush);
-  FTextBatch = QPainterPath();
-  FTextBatchEmpty = true;
-}
-
-void TkvPDImageDevice::EndTextShow(const TkvPDState&) {
-  FlushText();
 }
 
 void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
-  FlushText();
   if (!FTextClipPending) return;
-  FPainter->setTransform(QTransform());
-  FPainter->setClipPath(FTextClip, Qt::IntersectClip);
+  FCanvas->ClipPath(FTextClip, QTransform(), Qt::IntersectClip);
   FTextClip = QPainterPath();
   FTextClipPending = false;
 }
@@ -325,45 +278,34 @@ void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
 // ---- images and forms ----
 
 void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
-  FlushText();
   image.SetState(&state);
   TkvImagePixels pixels;
-  if (pixels.Width <= 0 || pixels.Height <= 0) return;
-  QImage::Format format =
-      pixels.Format == TkvImagePixels::TFormat::fmGray8   ? QImage::Format_Grayscale8
-      : pixels.Format == TkvImagePixels::TFormat::fmRGB24 ? QImage::Format_RGB888
-                                                          : QImage::Format_ARGB32;
-  QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride, format);
+  if (!image.ToPixels(pixels) || pixels.Width <= 0 || pixels.Height <= 0) return;
+  QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
+                 QtFormat(pixels.Format));
   // The image fills the unit square of image space, its first row at the top.
   QTransform imageToUser(1.0 / pixels.Width, 0, 0, -1.0 / pixels.Height, 0, 1);
-  FPainter->save();
-  FPainter->setTransform(imageToUser * UserToPixels(state));
-  FPainter->setOpacity(std::clamp(state.FillAlpha, 0.0, 1.0));
-  FPainter->drawImage(QPointF(0, 0), picture);
-  FPainter->restore();
+  FCanvas->DrawImage(picture, imageToUser * UserToPixels(state),
+                     std::clamp(state.FillAlpha, 0.0, 1.0));
 }
 
 void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
-  FlushText();
   std::unique_ptr<TkvPDState> formState = state.Clone();
   if (const TkvPDMatrix* matrix = form.GetMatrix()) formState->ConcatMatrix(*matrix);
   formState->ClearPath();
-  FPainter->save();
+  FCanvas->Save();
   if (const TkvPDRect* box = form.GetBBox()) {
-    FPainter->setTransform(UserToPixels(*formState));
-    QRectF rect(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top()));
-    FPainter->setClipRect(rect.normalized(), Qt::IntersectClip);
+    QPainterPath rect;
+    rect.addRect(QRectF(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top()))
+                     .normalized());
+    FCanvas->ClipPath(rect, UserToPixels(*formState), Qt::IntersectClip);
   }
   int depth = FSaveDepth;
   int floor = FSaveFloor;
   FSaveFloor = depth;
   TkvPDContentStream stream(form.Stream(), form.Document());
   stream.RunNested(*this, *formState, form.GetResources());
-  while (FSaveDepth > depth) {
-    FPainter->restore();
-    --FSaveDepth;
-  }
+  PopToDepth(depth);
   FSaveFloor = floor;
-  FlushText();
-  FPainter->restore();
+  FCanvas->Restore();
 }

@@ -1,31 +1,32 @@
 #pragma once
 
-#include <QImage>
-#include <QPainter>
 #include <QPainterPath>
-#include <QPicture>
+#include <QTransform>
 
-#include <map>
 #include <memory>
 
 #include "devices/PDExportDevice.h"
 
+class QPainter;
 class TkvDataStream;
 class TkvGlyphSource;
 class TkvGlyphSourceCache;
+class TkvPageCanvas;
+class TkvPageRecording;
+class TkvPainterCanvas;
 class TkvPDFont;
 
-// The raster device: draws a page with a QPainter, either recorded into a QPicture whose
-// bytes go to an output stream at the end of the page (the viewer and the printer replay
-// it stretched and rotated), or painted straight onto a paint device. Every drawing
-// operation reads the graphics state it is given; the device's own state is only the
-// painter's clip stack and the text being collected.
+// The raster device: draws a page on a canvas, either recorded (the recording's bytes go
+// to an output stream at the end of the page; the viewer and the printer replay it
+// stretched and rotated) or painted straight with a painter. Every drawing operation
+// reads the graphics state it is given; the device keeps only the save depth and the
+// text outlines that clip.
 class TkvPDImageDevice : public TkvPDExportDevice {
  public:
-  // Records each page as a picture and appends its bytes to output.
+  // Records each page and appends its bytes to output.
   TkvPDImageDevice(TkvDataStream* output, bool antiAlias, TkvGlyphSourceCache* glyphs);
-  // Paints each page straight with painter (white first), scaled from the page's device
-  // size to the size of the painter's device.
+  // Paints each page straight with painter (white first), stretched from the page's
+  // device size to the size of the painter's device.
   TkvPDImageDevice(QPainter* painter, bool antiAlias, TkvGlyphSourceCache* glyphs);
   ~TkvPDImageDevice() override;
 
@@ -43,44 +44,33 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   void ApplyFont(const TkvPDState& state) override;
   void DrawChar(const TkvPDState& state, uint16_t code, double x, double y, double dx, double dy,
                 const std::string& glyphName) override;
-  void EndTextShow(const TkvPDState& state) override;
   void EndTextObject(const TkvPDState& state) override;
   void DrawImage(const TkvPDState& state, TkvPDImage& image) override;
   void DrawForm(const TkvPDState& state, TkvPDForm& form) override;
 
-  // The transform from user space to the page's pixels (y down) for state.
+  // The transform from user space to the page's pixels (origin top left, y down).
   QTransform UserToPixels(const TkvPDState& state) const;
 
  private:
-  void BeginPainting(double width, double height);
   QPainterPath BuildPath(const TkvPDState& state, Qt::FillRule rule) const;
   QPen MakePen(const TkvPDState& state) const;
-  QBrush FillBrush(const TkvPDState& state) const;
   void Fill(const TkvPDState& state, Qt::FillRule rule);
   void Clip(const TkvPDState& state, Qt::FillRule rule);
-  void FlushText();
-  TkvGlyphSource* GlyphSourceFor(TkvPDFont* font);
+  void PopToDepth(int depth);
 
   TkvDataStream* FOutput = nullptr;
   QPainter* FTarget = nullptr;
   bool FAntiAlias;
   TkvGlyphSourceCache* FGlyphs;
   std::unique_ptr<TkvGlyphSourceCache> FOwnGlyphs;
-  std::unique_ptr<QPicture> FPicture;
-  QPainter FRecorder;
-  // The painter drawing: the recorder, or the caller's when painting straight.
-  QPainter* FPainter = &FRecorder;
+  std::unique_ptr<TkvPageRecording> FRecording;
+  std::unique_ptr<TkvPainterCanvas> FPainterCanvas;
+  TkvPageCanvas* FCanvas = nullptr;
   double FPageHeight = 0;
-  QTransform FPageToTarget;
   int FSaveDepth = 0;
   // Saves below this belong to the stream around a form being drawn.
   int FSaveFloor = 0;
-
   TkvGlyphSource* FGlyphSource = nullptr;
-  // Glyphs of the current text-showing operator, in pixels, painted together.
-  QPainterPath FTextBatch;
-  QBrush FTextBrush;
-  bool FTextBatchEmpty = true;
   // Outlines of text drawn in a clipping render mode, intersected with the clip at "ET".
   QPainterPath FTextClip;
   bool FTextClipPending = false;

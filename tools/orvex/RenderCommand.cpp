@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Options.h"
 #include "PageRange.h"
@@ -42,16 +43,41 @@ int Pixels(double points, double dpi) {
   return std::max(1, static_cast<int>(std::ceil(points * dpi / 72 - 0.01)));
 }
 
-// Renders one page into an image and writes it; false (with a message) when it fails.
+// Writes image as a binary PPM (P6).
+bool WritePpm(const QImage& image, const std::string& fileName) {
+  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  std::FILE* file = std::fopen(fileName.c_str(), "wb");
+  if (!file) return false;
+  std::fprintf(file, "P6\n%d %d\n255\n", rgb.width(), rgb.height());
+  const size_t rowBytes = static_cast<size_t>(rgb.width()) * 3;
+  bool complete = true;
+  if (static_cast<size_t>(rgb.bytesPerLine()) == rowBytes) {
+    complete = std::fwrite(rgb.constBits(), 1, rowBytes * static_cast<size_t>(rgb.height()),
+                           file) == rowBytes * static_cast<size_t>(rgb.height());
+  } else {
+    for (int y = 0; y < rgb.height() && complete; ++y) {
+      complete = std::fwrite(rgb.constScanLine(y), 1, rowBytes, file) == rowBytes;
+    }
+  }
+  return std::fclose(file) == 0 && complete;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Renders one page into image (resized as needed) and writes it; false (with a message)
+// when it fails.
 bool RenderPage(TkvPDFDocument& document, int page, double dpi, int rotation, bool direct,
-                const std::string& fileName) {
+                const std::string& fileName, QImage& image) {
   double width = 0, height = 0;
   document.GetPageSize(page, TkvMeasurementUnit::muPoints, width, height);
   bool turned = std::abs(rotation) % 180 == 90;
   int pixelsWide = Pixels(turned ? height : width, dpi);
   int pixelsHigh = Pixels(turned ? width : height, dpi);
-  QImage image(pixelsWide, pixelsHigh, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  if (image.width() != pixelsWide || image.height() != pixelsHigh) {
+    image = QImage(pixelsWide, pixelsHigh, QImage::Format_RGB32);
+  }
   {
     QPainter painter(&image);
     if (direct) {
@@ -62,7 +88,9 @@ bool RenderPage(TkvPDFDocument& document, int page, double dpi, int rotation, bo
       document.DrawPageMetafile(painter, picture, rotation, pixelsWide, pixelsHigh);
     }
   }
-  if (!image.save(QString::fromStdString(fileName))) {
+  bool written = EndsWith(fileName, ".ppm") ? WritePpm(image, fileName)
+                                            : image.save(QString::fromStdString(fileName));
+  if (!written) {
     std::cerr << "orvex render: cannot write " << fileName << "\n";
     return false;
   }
@@ -121,10 +149,11 @@ int RunRenderCommand(int argc, char** argv) {
   }
 
   int failures = 0;
+  QImage image;  // reused from page to page
   for (int page : range.Pages(document.PageCount())) {
     try {
       if (!RenderPage(document, page, dpi, rotation, options.Flag("direct"),
-                      OutputName(*options.Value("out"), page))) {
+                      OutputName(*options.Value("out"), page), image)) {
         ++failures;
       }
     } catch (const std::exception& error) {

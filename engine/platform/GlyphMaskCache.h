@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+
+#include <cstdint>
+#include <unordered_map>
+
+// Rasterised glyphs, kept so that a glyph drawn many times at one size is drawn as a
+// blend of a small image. A glyph is rasterised once per scale and quarter-pixel phase,
+// and coloured once per colour.
+class TkvGlyphMaskCache {
+ public:
+  struct TMask {
+    QImage Coloured;  // premultiplied ARGB, the glyph in its colour
+    int Left = 0;     // offset of the image from the glyph origin's whole pixel
+    int Top = 0;
+  };
+
+  // The glyph outline scaled by (sx, sy), its origin at (originX, originY) in pixels; its
+  // whole-pixel part is the caller's, the fraction selects the phase.
+  const TMask& Mask(uint64_t glyphId, const QPainterPath& outline, double sx, double sy,
+                    double originX, double originY, QRgb color, bool antiAlias);
+
+  // The one cache of the thread.
+  static TkvGlyphMaskCache& Instance();
+
+ private:
+  struct TKey {
+    uint64_t Glyph;
+    int32_t ScaleX, ScaleY;
+    uint8_t PhaseX, PhaseY;
+    QRgb Color;
+    bool AntiAlias;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      size_t h = std::hash<uint64_t>()(k.Glyph);
+      for (uint64_t part :
+           {uint64_t(uint32_t(k.ScaleX)), uint64_t(uint32_t(k.ScaleY)),
+            uint64_t(k.PhaseX) << 8 | k.PhaseY, uint64_t(k.Color), uint64_t(k.AntiAlias)}) {
+        h ^= std::hash<uint64_t>()(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+      }
+      return h;
+    }
+  };
+
+  std::unordered_map<TKey, TMask, THash> FMasks;
+  size_t FBytes = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+
+#include <cstdint>
+
+// What the raster device draws a page on: paths, clips, images and glyphs, each with the
+// transform that takes it to the page's pixels (origin top left, y down). A painter canvas
+// draws at once; a page recording keeps the calls to draw them later.
+class TkvPageCanvas {
+ public:
+  virtual ~TkvPageCanvas() = default;
+
+  virtual void Save() = 0;
+  virtual void Restore() = 0;
+  virtual void ClipPath(const QPainterPath& path, const QTransform& transform,
+                        Qt::ClipOperation operation) = 0;
+  virtual void FillPath(const QPainterPath& path, const QTransform& transform,
+                        const QColor& color) = 0;
+  virtual void StrokePath(const QPainterPath& path, const QTransform& transform,
+                          const QPen& pen) = 0;
+  // The image drawn with its pixel grid (0, 0)-(width, height) mapped by transform.
+  virtual void DrawImage(const QImage& image, const QTransform& transform, double opacity) = 0;
+  // One glyph: its outline in glyph pixels, glyphId naming that outline for caching.
+  virtual void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
+                         const QColor& color) = 0;
+};
