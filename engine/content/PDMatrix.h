@@ -25,5 +25,7 @@ class TkvPDMatrix : public TkvObject {
     outX = a * x + c * y + e;
     outY = b * x + d * y + f;
   }
-  bool operator==(const TkvPDMatrix& other) const = default;
+  bool operator==(const TkvPDMatrix& o) const {
+    return a == o.a && b == o.b && c == o.c && d == o.d && e == o.e && f == o.f;
+  }
 };
