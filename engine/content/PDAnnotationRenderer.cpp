@@ -69,7 +69,9 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
                                              TkvPDDictionary& annotation,
                                              const std::string& stateName, int depth) {
   if (depth > kMaxKidsDepth || !FDrawn.insert(&annotation).second) return;
-  if (annotation.IsDictionaryOfType("Popup") || annotation.LookupName("Subtype") == "Popup") return;
+  // Pop-up notes open on demand and links are areas to click: neither is drawn.
+  std::string subtype = annotation.LookupName("Subtype");
+  if (subtype == "Popup" || subtype == "Link") return;
   int32_t flags = annotation.LookupInt("F", 0);
   if (flags & (kInvisible | kHidden | kNoView)) return;
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "PdfBuilder.h"
+#include "RecordingDevice.h"
 #include "content/PDContentStream.h"
 #include "content/PDContents.h"
 #include "content/PDResource.h"
@@ -14,88 +15,6 @@
 #include "streams/MemoryDataStream.h"
 
 namespace {
-
-// Logs each call as a short line; text calls carry their positions.
-class RecordingDevice : public TkvPDExportDevice {
- public:
-  explicit RecordingDevice(bool perChar = true) {
-    FPerCharText = perChar;
-    FInterpretType3 = true;
-  }
-  std::vector<std::string> Calls;
-  bool Accept = true;
-
-  std::string Joined() const {
-    std::string all;
-    for (const auto& call : Calls) all += call + ";";
-    return all;
-  }
-
-  bool AcceptPage(TkvPDPage*, int, double, double, bool, bool, double, double, double,
-                  double) override {
-    Calls.push_back("AcceptPage");
-    return Accept;
-  }
-  void StartPage(int, const TkvPDState&) override { Calls.push_back("StartPage"); }
-  void EndPage() override { Calls.push_back("EndPage"); }
-  void SaveState(const TkvPDState&) override { Calls.push_back("Save"); }
-  void RestoreState(const TkvPDState&) override { Calls.push_back("Restore"); }
-  void ApplyMatrix(const TkvPDState&, const TkvPDMatrix& m) override {
-    Calls.push_back("Matrix " + Num(m.a) + " " + Num(m.e) + " " + Num(m.f));
-  }
-  void ApplyLineDash(const TkvPDState& s) override {
-    Calls.push_back("Dash " + std::to_string(s.DashArray.size()) + " " + Num(s.DashPhase));
-  }
-  void ApplyFillColor(const TkvPDState& s) override {
-    auto rgb = s.GetFillRGB();
-    Calls.push_back("FillColor " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
-                    std::to_string(rgb[2]));
-  }
-  void ApplyStrokeColor(const TkvPDState&) override { Calls.push_back("StrokeColor"); }
-  void ApplyFillColorSpace(const TkvPDState&) override { Calls.push_back("FillSpace"); }
-  void ApplyFillAlpha(const TkvPDState& s) override { Calls.push_back("FillAlpha " + Num(s.FillAlpha)); }
-  void ApplyStrokeAlpha(const TkvPDState& s) override {
-    Calls.push_back("StrokeAlpha " + Num(s.StrokeAlpha));
-  }
-  void ApplyFont(const TkvPDState&) override { Calls.push_back("Font"); }
-  void ApplyTextPosition(const TkvPDState& s) override {
-    Calls.push_back("TextPos " + Num(s.CurrentX) + " " + Num(s.CurrentY));
-  }
-  void TextAdjust(const TkvPDState& s, double n) override {
-    Calls.push_back("Adjust " + Num(n) + " at " + Num(s.CurrentX));
-  }
-  void StrokePath(const TkvPDState& s) override { Calls.push_back("Stroke" + PathOf(s)); }
-  void FillPath(const TkvPDState& s) override { Calls.push_back("Fill" + PathOf(s)); }
-  void FillPathEvenOdd(const TkvPDState& s) override { Calls.push_back("FillEO" + PathOf(s)); }
-  void ClipPath(const TkvPDState& s) override { Calls.push_back("Clip" + PathOf(s)); }
-  void ClipPathEvenOdd(const TkvPDState& s) override { Calls.push_back("ClipEO" + PathOf(s)); }
-  void BeginTextShow(const TkvPDState&) override { Calls.push_back("BeginShow"); }
-  void EndTextShow(const TkvPDState&) override { Calls.push_back("EndShow"); }
-  void DrawChar(const TkvPDState&, uint16_t code, double x, double y, double dx, double,
-                const std::string&) override {
-    Calls.push_back("Char " + std::to_string(code) + " " + Num(x) + " " + Num(y) + " +" + Num(dx));
-  }
-  void DrawString(const TkvPDState&, const std::u16string& text, double, double) override {
-    Calls.push_back("String " + std::to_string(text.size()));
-  }
-  void EndTextObject(const TkvPDState&) override { Calls.push_back("ET"); }
-
- private:
-  static std::string Num(double v) {
-    std::ostringstream text;
-    text << v;
-    return text.str();
-  }
-  static std::string PathOf(const TkvPDState& s) {
-    std::string text;
-    for (const auto& sub : s.Path().SubPaths()) {
-      text += " [";
-      for (const auto& p : sub.Points()) text += Num(p.X) + "," + Num(p.Y) + " ";
-      text += sub.Closed() ? "closed]" : "]";
-    }
-    return text;
-  }
-};
 
 // A one-page document with the font /F1 (Helvetica) and the ExtGStates /G1 and /G2 in
 // its resources, and content as its one content stream.
@@ -160,36 +79,36 @@ struct BodyCase {
   const char* Calls;
 };
 
-class InterpreterBodyTest : public InterpreterTest,
-                            public testing::WithParamInterface<BodyCase> {};
+class InterpreterBodyTest : public InterpreterTest, public testing::WithParamInterface<BodyCase> {};
 
-TEST_P(InterpreterBodyTest, Calls) { EXPECT_EQ(Body(GetParam().Content), GetParam().Calls); }
+TEST_P(InterpreterBodyTest, Calls) {
+  EXPECT_EQ(Body(GetParam().Content), GetParam().Calls);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InterpreterBodyTest,
-    testing::Values(
-        BodyCase{"10 20 30 m 40 50 l S", "Stroke [10,20 40,50 ];"},
-        BodyCase{"5 5 l 0 0 m 1 1 l S", "Stroke [0,0 1,1 ];"},
-        BodyCase{"h S", ""},
-        BodyCase{"0 0 m 1 1 m S", ""},
-        BodyCase{"0 0 m 10 0 l 10 10 l h S", "Stroke [0,0 10,0 10,10 0,0 closed];"},
-        BodyCase{"0 0 m 10 0 l 0 0 l h f", "Fill [0,0 10,0 0,0 closed];"},
-        BodyCase{"1 2 3 4 re W n 0 0 m 5 5 l S",
-                 "Clip [1,2 4,2 4,6 1,6 1,2 closed];Stroke [0,0 5,5 ];"},
-        BodyCase{"W S 0 0 m 1 0 l f", "Fill [0,0 1,0 ];Clip [0,0 1,0 ];"},
-        BodyCase{"0 0 m 1 1 l B*", "FillEO [0,0 1,1 ];Stroke [0,0 1,1 ];"},
-        BodyCase{"/Pattern cs 0 0 m 1 1 l W f 0 0 m 2 2 l S",
-                 "FillSpace;FillColor 0 0 0;Clip [0,0 1,1 ];Stroke [0,0 2,2 ];"},
-        BodyCase{"1 0 0 1 5 6 cm", "Matrix 1 5 6;"},
-        BodyCase{"[3 1] 2 d [] 0 d", "Dash 2 2;Dash 0 0;"},
-        BodyCase{"unknown 1 2 3 foo 0 0 m 1 0 l S", "Stroke [0,0 1,0 ];"}));
+    testing::Values(BodyCase{"10 20 30 m 40 50 l S", "Stroke [10,20 40,50 ];"},
+                    BodyCase{"5 5 l 0 0 m 1 1 l S", "Stroke [0,0 1,1 ];"}, BodyCase{"h S", ""},
+                    BodyCase{"0 0 m 1 1 m S", ""},
+                    BodyCase{"0 0 m 10 0 l 10 10 l h S", "Stroke [0,0 10,0 10,10 0,0 closed];"},
+                    BodyCase{"0 0 m 10 0 l 0 0 l h f", "Fill [0,0 10,0 0,0 closed];"},
+                    BodyCase{"1 2 3 4 re W n 0 0 m 5 5 l S",
+                             "Clip [1,2 4,2 4,6 1,6 1,2 closed];Stroke [0,0 5,5 ];"},
+                    BodyCase{"W S 0 0 m 1 0 l f", "Fill [0,0 1,0 ];Clip [0,0 1,0 ];"},
+                    BodyCase{"0 0 m 1 1 l B*", "FillEO [0,0 1,1 ];Stroke [0,0 1,1 ];"},
+                    BodyCase{"/Pattern cs 0 0 m 1 1 l W f 0 0 m 2 2 l S",
+                             "FillSpace;FillColor 0 0 0;Clip [0,0 1,1 ];Stroke [0,0 2,2 ];"},
+                    BodyCase{"1 0 0 1 5 6 cm", "Matrix 1 5 6;"},
+                    BodyCase{"[3 1] 2 d [] 0 d", "Dash 2 2;Dash 0 0;"},
+                    BodyCase{"unknown 1 2 3 foo 0 0 m 1 0 l S", "Stroke [0,0 1,0 ];"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, InterpreterBodyTest,
     testing::Values(BodyCase{"1 0 0 rg", "FillSpace;FillColor 65536 0 0;"},
                     BodyCase{"0.5 g", "FillSpace;FillColor 32768 32768 32768;"},
                     BodyCase{"1 0 0 rg 0.1 0.2 0.3 0.4 0.5 sc", "FillSpace;FillColor 65536 0 0;"},
-                    BodyCase{"/DeviceRGB cs 0 1 0 sc", "FillSpace;FillColor 0 0 0;FillColor 0 65536 0;"},
+                    BodyCase{"/DeviceRGB cs 0 1 0 sc",
+                             "FillSpace;FillColor 0 0 0;FillColor 0 65536 0;"},
                     BodyCase{"/DeviceRGB cs 0 1 scn", "FillSpace;FillColor 0 0 0;"},
                     BodyCase{"/NoSuchSpace cs", ""},
                     BodyCase{"/G1 gs /G2 gs /Nope gs",
@@ -218,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(SaveRestore, InterpreterBodyTest,
                          testing::Values(BodyCase{"Q", "Restore;"},
-                                         BodyCase{"q 1 0 0 rg Q", "Save;FillSpace;FillColor 65536 0 0;Restore;"}));
+                                         BodyCase{"q 1 0 0 rg Q",
+                                                  "Save;FillSpace;FillColor 65536 0 0;Restore;"}));
 
 TEST_F(InterpreterTest, StringsWithoutPerCharacterDelivery) {
   RecordingDevice& device = Run("BT /F1 10 Tf (ABC) Tj ET", false);

@@ -27,13 +27,13 @@ TEST_P(PageSetUpTest, MatrixAndDeviceSize) {
   EXPECT_DOUBLE_EQ(state.DeviceHeight, c.Height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rotations, PageSetUpTest,
-    testing::Values(SetUpCase{0, 72, 72, {1, 0, 0, 1, 0, 0}, 612, 792},
-                    SetUpCase{90, 72, 72, {0, -1, 1, 0, 0, 612}, 792, 612},
-                    SetUpCase{180, 144, 72, {-2, 0, 0, -1, 1224, 792}, 1224, 792},
-                    SetUpCase{270, 72, 72, {0, 1, -1, 0, 792, 0}, 792, 612},
-                    SetUpCase{45, 144, 144, {2, 0, 0, 2, 0, 0}, 1224, 1584}));
+INSTANTIATE_TEST_SUITE_P(Rotations, PageSetUpTest,
+                         testing::Values(SetUpCase{0, 72, 72, {1, 0, 0, 1, 0, 0}, 612, 792},
+                                         SetUpCase{90, 72, 72, {0, -1, 1, 0, 0, 612}, 792, 612},
+                                         SetUpCase{
+                                             180, 144, 72, {-2, 0, 0, -1, 1224, 792}, 1224, 792},
+                                         SetUpCase{270, 72, 72, {0, 1, -1, 0, 792, 0}, 792, 612},
+                                         SetUpCase{45, 144, 144, {2, 0, 0, 2, 0, 0}, 1224, 1584}));
 
 TEST(StateTest, DefaultPageBoxAndOffsetBoxes) {
   TkvPDState state(0, 72, 72, nullptr);
