@@ -1,6 +1,9 @@
 #include "content/PDImage.h"
 
+#include "base/PDFProcessor.h"
+#include "content/PDImageConverter.h"
 #include "content/PDResource.h"
+#include "filters/DCTStream.h"
 #include "objects/PDArray.h"
 #include "objects/PDBoolean.h"
 #include "objects/PDDictionary.h"
@@ -11,8 +14,8 @@
 
 namespace {
 
-// Colour-key ranges beyond the third component are not used.
-constexpr size_t kMaxColorKeyComponents = 3;
+// A colour has at most this many components, so no more ranges are read.
+constexpr size_t kMaxColorKeyComponents = TkvPDColorSpace::kMaxComponents;
 
 double NumberValue(const TkvPDBaseObject* object) {
   if (object && object->IsInteger()) return static_cast<const TkvPDInteger*>(object)->Value();
@@ -118,4 +121,50 @@ TkvPDBaseObject* TkvPDImage::SoftMask() {
 TkvStreamKind TkvPDImage::GetStreamKind() const {
   TkvPDStream* stream = Stream();
   return stream && stream->DataStream() ? stream->DataStream()->GetKind() : TkvStreamKind::skOther;
+}
+
+int TkvPDImage::SMaskInData() {
+  TkvPDBaseObject* value = FDict ? FDict->Lookup("SMaskInData") : nullptr;
+  return value && value->IsInteger() ? static_cast<TkvPDInteger*>(value)->Value() : 0;
+}
+
+TkvPDImage* TkvPDImage::SoftMaskImage() {
+  if (!FSoftMaskImage) {
+    if (TkvPDBaseObject* mask = SoftMask()) {
+      FSoftMaskImage = std::make_unique<TkvPDImage>(mask, Document(), BaseDoc(), Owner(), "");
+    }
+  }
+  return FSoftMaskImage.get();
+}
+
+TkvPDImage* TkvPDImage::StencilMaskImage() {
+  if (!FStencilMaskImage) {
+    if (TkvPDBaseObject* mask = StencilMask()) {
+      FStencilMaskImage = std::make_unique<TkvPDImage>(mask, Document(), BaseDoc(), Owner(), "");
+    }
+  }
+  return FStencilMaskImage.get();
+}
+
+bool TkvPDImage::ToPixels(TkvImagePixels& out) {
+  return TkvPDImageConverter(*this).ToPixels(out);
+}
+
+// The bytes under the DCT filter are the stored JPEG (after decryption and any filter
+// applied before DCT).
+bool TkvPDImage::WriteDCT(TkvStream& target) {
+  TkvPDStream* stream = Stream();
+  if (!stream || GetStreamKind() != TkvStreamKind::skDCT) return false;
+  TkvStream* jpeg = static_cast<TkvDCTStream*>(stream->DataStream())->Source();
+  try {
+    jpeg->Reset();
+    uint8_t chunk[4096];
+    for (int got; (got = jpeg->ReadBuffer(chunk, static_cast<int>(sizeof chunk))) > 0;) {
+      target.Write(chunk, got);
+    }
+  } catch (const EPDFProcessor&) {
+    // The bytes read before the damage are what there is.
+  }
+  jpeg->Close();
+  return true;
 }

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "content/ImagePixels.h"
 #include "content/PDColorSpace.h"
 #include "content/PDXObject.h"
 #include "streams/StreamKind.h"
 
 class TkvPDArray;
 class TkvPDState;
+class TkvStream;
 
 // An image XObject or an inline image: the values of its dictionary (full or abbreviated
-// keys), each read once.
+// keys), each read once, and the conversion of its samples into pixels.
 class TkvPDImage : public TkvPDXObject {
  public:
   // owner resolves a named colour space (the resources of the page or form).
@@ -37,11 +39,17 @@ class TkvPDImage : public TkvPDXObject {
   TkvPDArray* Decode();
   // "Mask" when it is a stream (a stencil mask image), else nullptr.
   TkvPDBaseObject* StencilMask();
-  // "Mask" as colour-key ranges (low, high) for up to three components; empty when
-  // "Mask" is not an array.
+  // "Mask" as colour-key ranges (low, high), one pair per component; empty when "Mask" is
+  // not an array.
   const std::vector<std::array<double, 2>>& ColorKey();
   // "SMask" when it is a stream, else nullptr.
   TkvPDBaseObject* SoftMask();
+  // "SMaskInData": an integer, else 0. Nonzero lets JPEG 2000 data carry its own opacity.
+  int SMaskInData();
+  // The images of "SMask" and of a "Mask" stream, made on first use and owned by this
+  // image; nullptr without them.
+  TkvPDImage* SoftMaskImage();
+  TkvPDImage* StencilMaskImage();
   // The kind of the outermost filter of the image's data; skOther for a bare dictionary.
   TkvStreamKind GetStreamKind() const;
 
@@ -51,6 +59,13 @@ class TkvPDImage : public TkvPDXObject {
   void SetState(const TkvPDState* state) { FState = state; }
   const TkvPDState* State() const { return FState; }
 
+  // The image as pixels (see TkvPDImageConverter); false, with out empty, when it cannot be
+  // converted.
+  bool ToPixels(TkvImagePixels& out);
+  // For a JPEG-coded (DCT) image: writes the still-encoded JPEG bytes, exactly as stored
+  // under the DCT filter, to target and returns true; false for any other image.
+  bool WriteDCT(TkvStream& target);
+
  private:
   // The value under the full key or its abbreviation (references followed).
   TkvPDBaseObject* Entry(const char* key, const char* abbreviation) const;
@@ -59,6 +74,8 @@ class TkvPDImage : public TkvPDXObject {
   std::optional<bool> FImageMask;
   std::optional<std::shared_ptr<const TkvPDColorSpace>> FColorSpace;
   std::optional<std::vector<std::array<double, 2>>> FColorKey;
+  std::unique_ptr<TkvPDImage> FSoftMaskImage;
+  std::unique_ptr<TkvPDImage> FStencilMaskImage;
   bool FInline = false;
   const TkvPDState* FState = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "filters/JPXStream.h"
 
-#include "filters/PassThroughDecode.h"
+#include "filters/JPXDecode.h"
 
 TkvJPXStream::TkvJPXStream(TkvStream* source, bool ownsSource)
     : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvPassThroughDecode>(source);
+  FDecoder = std::make_unique<TkvJPXDecode>(source);
 }

@@ -2,7 +2,8 @@
 
 #include "streams/FilterStream.h"
 
-// The filter stream for JPEG 2000 data.
+// The filter stream for JPEG 2000 data (/JPXDecode): reading it yields the stored bytes
+// unchanged; its kind tells the image code and the writer what they are.
 class TkvJPXStream : public TkvFilterStream {
  public:
   TkvJPXStream(TkvStream* source, bool ownsSource);
