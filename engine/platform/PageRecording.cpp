@@ -103,6 +103,7 @@ class ByteReader {
     return path;
   }
   bool Failed() const { return FFailed; }
+  void Fail() { FFailed = true; }
 
  private:
   const char* FData;
@@ -154,7 +155,7 @@ QImage ReadImage(ByteReader& in) {
   auto width = in.Get<int32_t>(), height = in.Get<int32_t>();
   if (in.Failed() || width <= 0 || height <= 0 || int64_t{width} * height > kMaxImagePixels ||
       format == QImage::Format_Invalid || format >= QImage::NImageFormats) {
-    in.Take(nullptr, SIZE_MAX);  // marks the reader failed
+    in.Fail();
     return {};
   }
   QImage image(width, height, static_cast<QImage::Format>(format));
@@ -172,11 +173,15 @@ uint32_t TkvPageRecording::AddPath(const QPainterPath& path) {
 }
 
 void TkvPageRecording::Save() {
-  FCommands.push_back({TKind::Save});
+  TCommand command;
+  command.Kind = TKind::Save;
+  FCommands.push_back(command);
 }
 
 void TkvPageRecording::Restore() {
-  FCommands.push_back({TKind::Restore});
+  TCommand command;
+  command.Kind = TKind::Restore;
+  FCommands.push_back(command);
 }
 
 void TkvPageRecording::ClipPath(const QPainterPath& path, const QTransform& transform,

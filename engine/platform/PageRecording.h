@@ -40,7 +40,7 @@ class TkvPageRecording : public TkvPageCanvas {
  private:
   enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph };
   struct TCommand {
-    TKind Kind;
+    TKind Kind = TKind::Save;
     uint8_t Operation = 0;  // clip operation
     uint32_t Index = 0;     // path, image or glyph
     uint32_t Pen = 0;       // the pen of a stroke

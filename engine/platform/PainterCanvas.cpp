@@ -1,5 +1,6 @@
 #include "platform/PainterCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GlyphMaskCache.h"
@@ -37,10 +38,25 @@ void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& tr
 }
 
 void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transform, double opacity) {
+  QTransform total = transform * FPageToTarget;
+  // Device pixels per image pixel along the image's rows and columns.
+  double across = std::hypot(total.m11(), total.m12());
+  double down = std::hypot(total.m21(), total.m22());
   FPainter.save();
-  FPainter.setTransform(transform * FPageToTarget);
   FPainter.setOpacity(opacity);
-  FPainter.drawImage(QPointF(0, 0), image);
+  if (across < 0.5 && down < 0.5 && image.width() > 1 && image.height() > 1) {
+    // Shrunk a lot: averaged down first, so that no source pixel is skipped.
+    int width = std::max(1, static_cast<int>(std::lround(image.width() * across)));
+    int height = std::max(1, static_cast<int>(std::lround(image.height() * down)));
+    QImage smaller = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FPainter.setTransform(QTransform::fromScale(static_cast<double>(image.width()) / width,
+                                                static_cast<double>(image.height()) / height) *
+                          total);
+    FPainter.drawImage(QPointF(0, 0), smaller);
+  } else {
+    FPainter.setTransform(total);
+    FPainter.drawImage(QPointF(0, 0), image);
+  }
   FPainter.restore();
 }
 

@@ -62,7 +62,7 @@ TEST(DocumentComponentTest, PasswordDialogueCountsTries) {
   if (path.empty()) GTEST_SKIP() << "corpus absent";
   TkvPDFDocument document;
   std::vector<int> tries;
-  document.OnPassword = [&](TkvCustomPDFDocument&, std::string& password, bool& carryOn, int n) {
+  document.OnPassword = [&](TkvCustomPDFDocument&, std::string& password, bool&, int n) {
     tries.push_back(n);
     password = n < 2 ? "wrong" : "openpassword";
   };

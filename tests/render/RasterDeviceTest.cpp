@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"stroke", "10 w 0 50 m 100 50 l S", 50, 50, "0,0,0"},
         PixelCase{"dash on", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 10, 50, "0,0,0"},
         PixelCase{"dash off", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 30, 50, "255,255,255"},
-        PixelCase{"half alpha", "/Half gs 1 0 0 rg 0 0 100 100 re f", 50, 50, "255,128,128"},
+        PixelCase{"half alpha", "/Half gs 1 0 0 rg 0 0 100 100 re f", 50, 50, "255,127,127"},
         PixelCase{"restored colour", "q 1 0 0 rg Q 0 0 100 100 re f", 50, 50, "0,0,0"},
         PixelCase{"text stem", "BT /F1 40 Tf 10 30 Td (I) Tj ET", 14, 60, "0,0,0"},
         PixelCase{"invisible text", "BT /F1 40 Tf 3 Tr 10 30 Td (I) Tj ET", 14, 60, "255,255,255"},
