@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "base/PDFProcessor.h"
 #include "content/PDDeviceCMYKColorSpace.h"
@@ -301,8 +302,19 @@ bool TkvPDImageConverter::ColorKeyRanges(const TSamples& samples,
 
 // ---- conversion ----
 
+// Memory running out for an image that passed the size bound ends this image only.
 bool TkvPDImageConverter::ToPixels(TkvImagePixels& out) {
   out = TkvImagePixels();
+  try {
+    if (Convert(out)) return true;
+  } catch (const std::bad_alloc&) {
+    // what was allocated is given back below
+  }
+  out = TkvImagePixels();
+  return false;
+}
+
+bool TkvPDImageConverter::Convert(TkvImagePixels& out) {
   const bool imageMask = FImage.IsImageMask();
   TkvPDImage* softMask = imageMask ? nullptr : FImage.SoftMaskImage();
   TSamples samples;
