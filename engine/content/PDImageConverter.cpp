@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "base/PDFProcessor.h"
 #include "content/PDDeviceCMYKColorSpace.h"
@@ -292,7 +293,7 @@ bool TkvPDImageConverter::ColorKeyRanges(const TSamples& samples,
   const double scale = samples.Bits == 16 ? 256.0 : 1.0;
   for (int c = 0; c < samples.Components; ++c) {
     auto bound = [&](double v) {
-      return static_cast<int>(std::clamp(std::floor(v / scale), -1.0, 256.0));
+      return std::isnan(v) ? -1 : static_cast<int>(std::clamp(std::floor(v / scale), -1.0, 256.0));
     };
     ranges.push_back({bound(key[c][0]), bound(key[c][1])});
   }
@@ -301,10 +302,25 @@ bool TkvPDImageConverter::ColorKeyRanges(const TSamples& samples,
 
 // ---- conversion ----
 
+// Memory running out for an image that passed the size bound ends this image only.
 bool TkvPDImageConverter::ToPixels(TkvImagePixels& out) {
   out = TkvImagePixels();
+  try {
+    if (Convert(out)) return true;
+  } catch (const std::bad_alloc&) {
+    // what was allocated is given back below
+  }
+  out = TkvImagePixels();
+  return false;
+}
+
+bool TkvPDImageConverter::Convert(TkvImagePixels& out) {
   const bool imageMask = FImage.IsImageMask();
-  TkvPDImage* softMask = imageMask ? nullptr : FImage.SoftMaskImage();
+  // A mask that is the image itself would read the image's data while the image reads it.
+  auto maskOf = [&](TkvPDImage* mask) {
+    return imageMask || !mask || mask->Object() == FImage.Object() ? nullptr : mask;
+  };
+  TkvPDImage* softMask = maskOf(FImage.SoftMaskImage());
   TSamples samples;
   bool wantAlpha = !softMask && FImage.SMaskInData() != 0;
   if (!LoadSamples(FImage, imageMask, wantAlpha, samples)) return false;
@@ -319,7 +335,7 @@ bool TkvPDImageConverter::ToPixels(TkvImagePixels& out) {
   // own channel.
   std::vector<uint8_t> alpha;
   std::vector<std::array<int, 2>> colorKey;
-  TkvPDImage* stencil = FImage.StencilMaskImage();
+  TkvPDImage* stencil = maskOf(FImage.StencilMaskImage());
   bool masked = (softMask && MaskPlane(*softMask, true, samples.Width, samples.Height, alpha)) ||
                 (stencil && MaskPlane(*stencil, false, samples.Width, samples.Height, alpha)) ||
                 ColorKeyRanges(samples, colorKey);

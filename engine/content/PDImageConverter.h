@@ -49,6 +49,7 @@ class TkvPDImageConverter {
     std::vector<uint8_t> Alpha;  // an opacity channel of the data itself, Width × Height
   };
 
+  bool Convert(TkvImagePixels& out);
   // Reads the image's samples in whatever way its data is coded. asMask reads one
   // component without a colour space.
   static bool LoadSamples(TkvPDImage& image, bool asMask, bool wantAlpha, TSamples& samples);

@@ -75,6 +75,19 @@ TkvPDImageRowMapper::TkvPDImageRowMapper(const TkvPDImageColorMap& map,
   bool plain = gray ? IsPlainGray(space) : IsPlainRGB(space);
   if (plain && map.HasDefaultDecode() && map.MaxValue() == 255 && map.IsValid()) {
     FMode = TMode::mmCopy;
+  } else if (!gray && IsPlainRGB(space)) {
+    // Each channel depends on its own sample only: one table per channel.
+    FMode = TMode::mmChannels;
+    const size_t values = static_cast<size_t>(map.MaxValue() + 1);
+    FPalette.resize(values * 3);
+    for (int c = 0; c < 3; ++c) {
+      for (int v = 0; v <= map.MaxValue(); ++v) {
+        uint8_t samples[3] = {0, 0, 0}, rgb[3];
+        samples[c] = static_cast<uint8_t>(v);
+        Convert(samples, rgb);
+        FPalette[c * values + v] = rgb[c];
+      }
+    }
   } else if (map.IsSingleSample()) {
     FMode = TMode::mmPalette;
     FPalette.resize(static_cast<size_t>(map.MaxValue() + 1) * FOutBytes);
@@ -116,6 +129,18 @@ void TkvPDImageRowMapper::Map(const uint8_t* samples, int pixels, uint8_t* out) 
         }
       }
       return;
+    case TMode::mmChannels: {
+      const size_t values = static_cast<size_t>(FMaxValue + 1);
+      const uint8_t* red = FPalette.data();
+      const uint8_t* green = red + values;
+      const uint8_t* blue = green + values;
+      for (int x = 0; x < pixels; ++x, samples += 3, out += 3) {
+        out[0] = red[samples[0] & FMaxValue];
+        out[1] = green[samples[1] & FMaxValue];
+        out[2] = blue[samples[2] & FMaxValue];
+      }
+      return;
+    }
     case TMode::mmPerPixel:
       MapPerPixel(samples, pixels, out);
       return;

@@ -12,6 +12,8 @@ class TkvPDImageColorMap;
 // way once per image:
 //  - 8-bit samples of a plain gray or RGB space without Decode array are the output as they
 //    stand;
+//  - other RGB samples of a plain RGB space (a Decode array, fewer bits) look each channel
+//    up in a table of its own;
 //  - a pixel of one sample (gray, Indexed, Separation ...) looks its colour up in a palette
 //    made for every sample value;
 //  - other pixels go through the colour space, with a small memo of recent colours since
@@ -29,7 +31,7 @@ class TkvPDImageRowMapper {
   static bool IsGrayOnly(const TkvPDColorSpace* space);
 
  private:
-  enum class TMode : uint8_t { mmCopy, mmPalette, mmPerPixel };
+  enum class TMode : uint8_t { mmCopy, mmChannels, mmPalette, mmPerPixel };
   static constexpr int kMemoBits = 12;
   struct TMemoEntry {
     uint64_t Key = 0;
@@ -47,6 +49,7 @@ class TkvPDImageRowMapper {
   // Samples index the palette through this mask (2^bits - 1), so none reads past its end.
   int FMaxValue;
   TMode FMode = TMode::mmPerPixel;
+  // Per sample value: the colour (mmPalette), or per channel its byte (mmChannels).
   std::vector<uint8_t> FPalette;
   std::vector<TMemoEntry> FMemo;
 };

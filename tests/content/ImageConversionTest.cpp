@@ -423,6 +423,19 @@ TEST(ImageConversionTest, UnreadableSoftMaskIsIgnored) {
   EXPECT_EQ(pixels.Format, TFormat::fmRGB24);
 }
 
+TEST(ImageConversionTest, MaskThatIsTheImageItselfIsIgnored) {
+  for (const char* key : {"/SMask", "/Mask"}) {
+    PdfBuilder pdf;
+    Image(pdf, 10,
+          std::string("/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 ") + key +
+              " 10 0 R",
+          Bytes({0, 255}));
+    ImageTestDocument doc(pdf);
+    TkvImagePixels pixels = doc.Pixels(10);
+    EXPECT_EQ(GrayValues(pixels), (std::vector<uint8_t>{0, 255})) << key;
+  }
+}
+
 // ---- sizes the data cannot back ----
 
 class ImageBoundTest : public testing::TestWithParam<std::string> {};
