@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <random>
-#include <regex>
 
 #include "TestSupport.h"
 #include "base/PDFProcessor.h"
@@ -23,22 +22,33 @@ struct CorpusEntry {
   bool Encrypted;
 };
 
-// The files listed in files.json with their page counts (a few fields read by pattern).
+// The text after "key": in record, up to the next comma or closing brace.
+std::string Field(const std::string& record, const std::string& key) {
+  size_t at = record.find("\"" + key + "\":");
+  if (at == std::string::npos) return {};
+  size_t begin = record.find_first_not_of(" \t\n\"", at + key.size() + 3);
+  size_t end = record.find_first_of(",}\n\"", begin);
+  return begin == std::string::npos ? std::string() : record.substr(begin, end - begin);
+}
+
+// The files listed in files.json with their page counts: each record between braces
+// that holds a path.
 std::vector<CorpusEntry> CorpusEntries() {
   std::vector<CorpusEntry> entries;
   std::string dir = TestSupport::CorpusDir();
   if (dir.empty()) return entries;
   std::string json = TestSupport::ReadFile(dir + "/files.json");
-  std::regex record("\\{(?:[^{}]|\\{[^{}]*\\})*\\}");
-  std::regex path("\"path\":\\s*\"(?:[^\"]*/)?([^\"/]+)\"");
-  std::regex pages("\"pages\":\\s*(\\d+)");
-  std::regex encrypted("\"encrypted\":\\s*true");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), record);
-       it != std::sregex_iterator(); ++it) {
-    std::string text = it->str();
-    std::smatch name, count;
-    if (!std::regex_search(text, name, path) || !std::regex_search(text, count, pages)) continue;
-    entries.push_back({name[1], std::stoi(count[1]), std::regex_search(text, encrypted)});
+  for (size_t at = json.find("\"path\""); at != std::string::npos;
+       at = json.find("\"path\"", at + 1)) {
+    size_t open = json.rfind('{', at);
+    size_t close = json.find("\"annotations\"", at);
+    if (open == std::string::npos || close == std::string::npos) break;
+    std::string record = json.substr(open, close - open);
+    std::string path = Field(record, "path");
+    std::string pages = Field(record, "pages");
+    if (path.empty() || pages.empty()) continue;
+    entries.push_back({path.substr(path.rfind('/') + 1), std::stoi(pages),
+                       Field(record, "encrypted") == "true"});
   }
   return entries;
 }
