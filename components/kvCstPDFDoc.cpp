@@ -34,6 +34,8 @@ TkvCustomPDFDocument::~TkvCustomPDFDocument() {
 
 void TkvCustomPDFDocument::Reset() {
   FGlyphs->Clear();
+  FRenderedPages.clear();
+
   FDocInfo.reset();
   FPDDocument = std::make_unique<TkvPDDocument>();
   FStreamIsFile = false;
@@ -186,7 +188,19 @@ void TkvCustomPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageN
   if (!page) throw EInvalidPageError(pageNo);
   TkvPDImageDevice device(&stream, true, FGlyphs.get());
   page->Render(device, 0, dpiX, dpiY, true, false, -1, -1, -1, -1, true);
+  KeepRenderObjects(pageNo);
   stream.Seek(0, TkvSeekOrigin::soBeginning);
+}
+
+void TkvCustomPDFDocument::KeepRenderObjects(int pageNo) {
+  // A viewer scrolling back and forth over a few pages re-renders them without reparsing.
+  constexpr size_t kKeptPages = 4;
+  std::erase(FRenderedPages, pageNo);
+  FRenderedPages.push_back(pageNo);
+  while (FRenderedPages.size() > kKeptPages) {
+    if (TkvPDPage* page = FPDDocument->Page(FRenderedPages.front())) page->ReleaseRenderObjects();
+    FRenderedPages.pop_front();
+  }
 }
 
 void TkvCustomPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
@@ -222,6 +236,7 @@ void TkvCustomPDFDocument::RenderPageDirect(QPainter& painter, int pageNo, doubl
   if (!page) throw EInvalidPageError(pageNo);
   TkvPDImageDevice device(&painter, true, FGlyphs.get());
   page->Render(device, rotation, dpiX, dpiY, true, false, -1, -1, -1, -1, true);
+  KeepRenderObjects(pageNo);
 }
 
 void TkvCustomPDFDocument::AddViewer(TkvDocumentViewer* viewer) {

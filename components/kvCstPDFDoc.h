@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +97,9 @@ class TkvCustomPDFDocument {
   // Before a password retry: asks OnPassword, then fills the permissions from Encryption.
   void FillPermissions(bool passwordPath);
   void CheckPage(int pageNo) const;
+  // Notes pageNo as just rendered; the render objects of pages rendered longer ago than
+  // the last few are released, so memory stays bounded however many pages are shown.
+  void KeepRenderObjects(int pageNo);
 
   std::unique_ptr<TkvPDDocument> FPDDocument;
   std::unique_ptr<TkvDataStream> FStream;
@@ -106,6 +111,8 @@ class TkvCustomPDFDocument {
   std::unique_ptr<TkvPDFInfo> FDocInfo;
   std::vector<TkvDocumentViewer*> FViewers;
   std::unique_ptr<TkvGlyphSourceCache> FGlyphs;
+  std::deque<int> FRenderedPages;
+
   TkvPDFEncryptionSettings FEncryption;
   bool FIsLoaded = false;
   bool FIsEncrypted = false;

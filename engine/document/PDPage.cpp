@@ -93,7 +93,15 @@ TkvPDContents* TkvPDPage::Contents() {
   return FContents.get();
 }
 
+void TkvPDPage::ReleaseRenderObjects() {
+  FResourceObject.reset();
+  FResourceObjectMade = false;
+  FContents.reset();
+  FContentsMade = false;
+}
+
 void TkvPDPage::Render(TkvPDExportDevice& device, int angle, double dpiX, double dpiY,
+
                        bool useMediaBox, bool deviceFlag, double x, double y, double width,
                        double height, bool drawAnnotations) {
   if (!device.AcceptPage(this, angle, dpiX, dpiY, useMediaBox, deviceFlag, x, y, width, height)) {

@@ -40,6 +40,10 @@ class TkvPDPage : public TkvPDElement {
   TkvPDResource* ResourceObject();
   // The page's /Contents, or nullptr when it has none.
   TkvPDContents* Contents();
+  // Drops the resource and contents objects the last render made (fonts, images, parsed
+  // content); the next render makes them again. Keeps a long document's memory bounded.
+  void ReleaseRenderObjects();
+
   // Renders the page on device: rotated by angle plus the page's /Rotate, at the
   // resolutions; the region (x, y, width, height) in device pixels, a negative width or
   // height meaning the whole page; the media box instead of the crop box when asked.

@@ -11,7 +11,7 @@ namespace {
 constexpr int kPhases = 4;
 constexpr int kVerticalPhases = 1;
 // The cache starts over when its images hold more than this.
-constexpr size_t kMaxBytes = size_t{64} << 20;
+constexpr size_t kMaxBytes = size_t{16} << 20;
 
 }  // namespace
 
@@ -56,6 +56,8 @@ const TkvGlyphMaskCache::TMask& TkvGlyphMaskCache::Mask(uint64_t glyphId,
   painter.setTransform(place * QTransform::fromTranslate(-mask.Left, -mask.Top));
   painter.fillPath(outline, QColor::fromRgba(color));
   painter.end();
+  // A painted image keeps its paint engine; the copy kept here does not.
+  mask.Coloured = mask.Coloured.copy();
   FBytes += mask.Coloured.sizeInBytes() + sizeof(TMask);
   return mask;
 }

@@ -165,6 +165,15 @@ QImage ReadImage(ByteReader& in) {
   return image;
 }
 
+// Drawing a path caches a converted form of it inside the path's shared data. Drawing a
+// private copy lets that cache go with the copy instead of living as long as the recording.
+QPainterPath DrawnCopy(const QPainterPath& path) {
+  QPainterPath copy;
+  copy.setFillRule(path.fillRule());
+  copy.addPath(path);
+  return copy;
+}
+
 }  // namespace
 
 uint32_t TkvPageRecording::AddPath(const QPainterPath& path) {
@@ -231,10 +240,12 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
         canvas.ClipPath(FPaths[c.Index], c.Transform, static_cast<Qt::ClipOperation>(c.Operation));
         break;
       case TKind::Fill:
-        canvas.FillPath(FPaths[c.Index], c.Transform, QColor::fromRgba(c.Color));
+        canvas.FillPath(DrawnCopy(FPaths[c.Index]), c.Transform, QColor::fromRgba(c.Color));
+
         break;
       case TKind::Stroke:
-        canvas.StrokePath(FPaths[c.Index], c.Transform, FPens[c.Pen]);
+        canvas.StrokePath(DrawnCopy(FPaths[c.Index]), c.Transform, FPens[c.Pen]);
+
         break;
       case TKind::Image:
         canvas.DrawImage(FImages[c.Index], c.Transform, c.Opacity);

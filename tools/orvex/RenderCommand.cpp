@@ -1,6 +1,6 @@
 #include "RenderCommand.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 

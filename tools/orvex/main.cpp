@@ -3,9 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include <QGuiApplication>
-
-#include <cstdlib>
+#include <QCoreApplication>
 
 #include "InfoCommand.h"
 #include "RenderCommand.h"
@@ -41,9 +39,8 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return RunInfoCommand(argc, argv);
   if (command == "render") {
-    // Drawing needs a GUI application object, not a screen.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication application(argc, argv);
+    // Pages are painted on images: an application object, but no window system.
+    QCoreApplication application(argc, argv);
     return RunRenderCommand(argc, argv);
   }
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
