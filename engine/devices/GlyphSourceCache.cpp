@@ -10,9 +10,11 @@ TkvGlyphSourceCache::~TkvGlyphSourceCache() = default;
 
 TkvGlyphSource* TkvGlyphSourceCache::SourceFor(TkvPDFont* font) {
   if (!font) return nullptr;
-  int32_t number = font->Dict() ? font->Dict()->ObjNum() : -1;
-  auto key = number >= 0 ? std::make_pair(number, static_cast<TkvPDFont*>(nullptr))
-                         : std::make_pair(int32_t{-1}, font);
+  const TkvPDDictionary* dict = font->Dict();
+  int32_t number = dict ? dict->ObjNum() : -1;
+  auto key = number >= 0 ? std::make_pair(number, static_cast<const TkvPDDictionary*>(nullptr))
+                         : std::make_pair(int32_t{-1}, dict);
+
   std::unique_ptr<TkvGlyphSource>& source = FSources[key];
   if (!source) source = std::make_unique<TkvGlyphSource>(*font);
   return source.get();

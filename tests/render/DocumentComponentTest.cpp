@@ -83,3 +83,38 @@ TEST(DocumentComponentTest, PasswordDialogueCountsTries) {
   TkvPDFDocument unhandled;
   EXPECT_THROW(unhandled.LoadFromFile(path), ExPasswordRequired);
 }
+
+// Pages drop their fonts between renders; rendering them again, in another order, after
+// enough other pages must draw each with its own font, direct font dictionaries included.
+TEST(DocumentComponentTest, PagesRenderAlikeAfterTheirFontsAreReleased) {
+  const std::vector<std::string> faces = {"Helvetica",      "Courier",      "Times-Roman",
+                                          "Helvetica-Bold", "Courier-Bold", "Times-Bold"};
+  PdfBuilder pdf;
+  std::string kids;
+  for (size_t i = 0; i < faces.size(); ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(faces.size()) +
+                     " /MediaBox [0 0 120 40] >>");
+  for (size_t i = 0; i < faces.size(); ++i) {
+    int page = static_cast<int>(3 + 2 * i);
+    pdf.Object(page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) +
+                         " 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                         "/BaseFont /" +
+                         faces[i] + " >> >> >> >>")
+        .Stream(page + 1, "", "BT /F1 24 Tf 4 10 Td (Wag) Tj ET");
+  }
+  RenderedDocument rendered(pdf.Build());
+  std::vector<QImage> first;
+  for (int page = 1; page <= static_cast<int>(faces.size()); ++page) {
+    first.push_back(rendered.Recorded(page, 72));
+  }
+  EXPECT_NE(first[0], first[1]) << "the faces differ, so a mix-up would show";
+  // Orders that free a page's font objects just before another page makes its own.
+  const std::vector<int> orders[] = {{6, 5, 4, 3, 2, 1}, {1, 6, 2, 5, 3, 4}, {3, 1, 5, 2, 6, 4}};
+  for (const std::vector<int>& order : orders) {
+    for (int page : order) {
+      EXPECT_EQ(rendered.Recorded(page, 72), first[page - 1]) << faces[page - 1];
+      EXPECT_EQ(rendered.Direct(page, 72), first[page - 1]) << faces[page - 1];
+    }
+  }
+}
