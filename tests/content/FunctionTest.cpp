@@ -19,6 +19,8 @@
 
 namespace {
 
+using TestSupport::Bytes;
+
 // An object read from PDF text. A stream in the text keeps reading its data from here, so
 // the object is freed before the parser and the bytes.
 class ParsedObject {
@@ -39,12 +41,6 @@ class ParsedObject {
 std::string StreamText(const std::string& entries, const std::string& data) {
   return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
          "\nendstream";
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
 }
 
 std::unique_ptr<TkvPDFunction> FunctionOf(const std::string& text) {

@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "ImageTestDocument.h"
+#include "TestSupport.h"
 #include "content/PDDeviceCMYKColorSpace.h"
 #include "content/PDImageColorMap.h"
 
 namespace {
 
-using TFormat = TkvImagePixels::TFormat;
+using TestSupport::Bytes;
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
-}
+using TFormat = TkvImagePixels::TFormat;
 
 // An image XObject stream: dict holds the entries after /Subtype.
 PdfBuilder& Image(PdfBuilder& pdf, int number, const std::string& dict, const std::string& data) {

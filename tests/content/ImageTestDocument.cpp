@@ -9,19 +9,8 @@
 #include "content/PDDeviceRGBColorSpace.h"
 #include "document/PDBaseDoc.h"
 
-namespace {
-
-std::string WithPageTree(PdfBuilder pdf) {
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
-      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  return pdf.Build();
-}
-
-}  // namespace
-
 ImageTestDocument::ImageTestDocument(PdfBuilder pdf)
-    : FBytes(WithPageTree(std::move(pdf))), FData(std::string_view(FBytes)) {
+    : FBytes(pdf.OnePageTree().Build()), FData(std::string_view(FBytes)) {
   FDocument.Open(&FData);
 }
 

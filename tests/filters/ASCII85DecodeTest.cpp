@@ -19,8 +19,10 @@
 
 namespace {
 
+using TestSupport::Bytes;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
+using TestSupport::ReadInChunks;
 
 // An ASCII85 stream over text held in memory.
 struct ASCII85Over {
@@ -31,24 +33,6 @@ struct ASCII85Over {
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
 };
-
-// One read pass through ReadBuffer in chunks of the given size.
-std::string ReadInChunks(TkvStream& stream, int chunk) {
-  std::string out;
-  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
-  stream.Reset();
-  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
-    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-  }
-  stream.Close();
-  return out;
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
 
 // The ASCII85 form of data as the PDF standard writes it: "z" for a whole group of zeros,
 // k + 1 characters for a final group of k bytes, then "~>".

@@ -18,8 +18,10 @@
 
 namespace {
 
+using TestSupport::Bytes;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
+using TestSupport::ReadInChunks;
 
 // An ASCIIHex stream over text held in memory.
 struct ASCIIHexOver {
@@ -30,24 +32,6 @@ struct ASCIIHexOver {
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
 };
-
-// One read pass through ReadBuffer in chunks of the given size.
-std::string ReadInChunks(TkvStream& stream, int chunk) {
-  std::string out;
-  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
-  stream.Reset();
-  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
-    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-  }
-  stream.Close();
-  return out;
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
 
 struct ASCIIHexCase {
   const char* Name;

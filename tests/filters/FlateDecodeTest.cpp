@@ -84,7 +84,7 @@ std::string ReadByGetChar(std::string_view compressed) {
 
 std::string ReadByBuffer(std::string_view compressed, int chunk) {
   MemoryFile file(compressed);
-  return ReadAllBuffered(*FlateOver(file), chunk);
+  return TestSupport::ReadInChunks(*FlateOver(file), chunk);
 }
 
 // Reads through an unlimited counted view, as inline image data is read: the inflater
@@ -162,7 +162,7 @@ TEST(FlateDecode, ReadingTwiceAndAfterCloseGivesTheSameBytes) {
   MemoryFile file(ZlibCompress(data));
   TkvRefPtr<TkvStream> flate = FlateOver(file);
   EXPECT_EQ(TestSupport::ReadAllChars(*flate), data);
-  EXPECT_EQ(ReadAllBuffered(*flate, 4096), data);
+  EXPECT_EQ(TestSupport::ReadInChunks(*flate, 4096), data);
   // Close let go of the window: reading on without a Reset finds the end of the data.
   EXPECT_EQ(flate->GetChar(), -1);
   EXPECT_EQ(TestSupport::ReadAllChars(*flate), data);

@@ -66,18 +66,6 @@ inline TkvRefPtr<TkvStream> FlateOver(TestSupport::MemoryFile& file,
   return TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(file.Stream().Detach(), true, params));
 }
 
-// Every byte a stream gives through ReadBuffer in chunks of the given size.
-inline std::string ReadAllBuffered(TkvStream& stream, int chunk) {
-  std::string out;
-  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
-  stream.Reset();
-  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
-    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-  }
-  stream.Close();
-  return out;
-}
-
 // Writes deflate data: values least significant bit first, Huffman codes most
 // significant bit first.
 class BitWriter {

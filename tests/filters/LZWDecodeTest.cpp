@@ -137,7 +137,7 @@ TEST(LZWDecode, RoundTripsWithBothEarlyChanges) {
         MemoryFile file(encoded);
         TkvRefPtr<TkvStream> lzw = LzwOver(file, earlyChange);
         EXPECT_EQ(TestSupport::ReadAllChars(*lzw), data);
-        EXPECT_EQ(ReadAllBuffered(*lzw, 777), data);
+        EXPECT_EQ(TestSupport::ReadInChunks(*lzw, 777), data);
       }
     }
   }
@@ -191,7 +191,7 @@ TEST(LZWDecode, DamagedDataEndsEarly) {
     const std::string out = TestSupport::ReadAllChars(*lzw);
     // Each code of 9 bits at least gives at most 4096 bytes.
     EXPECT_LE(out.size(), damaged.size() * 8 / 9 * 4096);
-    EXPECT_EQ(ReadAllBuffered(*lzw, 4096), out);
+    EXPECT_EQ(TestSupport::ReadInChunks(*lzw, 4096), out);
   }
 }
 
@@ -227,7 +227,7 @@ TEST(LZWDecode, AppliesThePredictor) {
   MemoryFile file(LzwEncode(raw, 1));
   TkvRefPtr<TkvStream> lzw = LzwOver(file, 1, {12, 4, 1, 8});
   EXPECT_EQ(TestSupport::ReadAllChars(*lzw), "\x01\x01\x01\x01\x02\x02\x02\x02");
-  EXPECT_EQ(ReadAllBuffered(*lzw, 3), "\x01\x01\x01\x01\x02\x02\x02\x02");
+  EXPECT_EQ(TestSupport::ReadInChunks(*lzw, 3), "\x01\x01\x01\x01\x02\x02\x02\x02");
   lzw->Reset();
   EXPECT_EQ(lzw->GetRawChar(), 2);
   lzw->Close();

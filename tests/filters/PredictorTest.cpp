@@ -284,8 +284,8 @@ TEST(Predictor, FlateStreamAppliesItsPredictor) {
   TkvRefPtr<TkvStream> flate = FlateOver(file, {15, columns, 3, 8});
   const std::string expected(image.begin(), image.end());
   EXPECT_EQ(TestSupport::ReadAllChars(*flate), expected);
-  EXPECT_EQ(ReadAllBuffered(*flate, 1000), expected);
-  EXPECT_EQ(ReadAllBuffered(*flate, 7), expected);
+  EXPECT_EQ(TestSupport::ReadInChunks(*flate, 1000), expected);
+  EXPECT_EQ(TestSupport::ReadInChunks(*flate, 7), expected);
   // The raw bytes are the inflated ones, before the predictor.
   flate->Reset();
   EXPECT_EQ(flate->GetRawChar(), filtered[0]);

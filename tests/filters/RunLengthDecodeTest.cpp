@@ -18,8 +18,10 @@
 
 namespace {
 
+using TestSupport::Bytes;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
+using TestSupport::ReadInChunks;
 
 // A run-length stream over encoded bytes held in memory.
 struct RunLengthOver {
@@ -30,24 +32,6 @@ struct RunLengthOver {
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
 };
-
-// One read pass through ReadBuffer in chunks of the given size.
-std::string ReadInChunks(TkvStream& stream, int chunk) {
-  std::string out;
-  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
-  stream.Reset();
-  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
-    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
-  }
-  stream.Close();
-  return out;
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out += static_cast<char>(v);
-  return out;
-}
 
 // Run-length data for data: repeat runs for two or more equal bytes, copy runs for the
 // rest, each at most 128 bytes, then the end marker.

@@ -42,10 +42,12 @@ std::string PdfBuilder::Build(const std::string& trailerExtra) const {
   return out;
 }
 
-PdfBuilder OnePageDocument(const std::string& pageEntries) {
-  PdfBuilder pdf;
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+PdfBuilder& PdfBuilder::OnePageTree(const std::string& pageEntries) {
+  return Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
       .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
       .Object(3, "<< /Type /Page /Parent 2 0 R " + pageEntries + " >>");
-  return pdf;
+}
+
+PdfBuilder OnePageDocument(const std::string& pageEntries) {
+  return PdfBuilder().OnePageTree(pageEntries);
 }

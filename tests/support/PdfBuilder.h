@@ -11,6 +11,10 @@ class PdfBuilder {
   PdfBuilder& Object(int number, const std::string& body);
   // A stream object with /Length filled in; extraDict goes inside the dictionary.
   PdfBuilder& Stream(int number, const std::string& extraDict, const std::string& data);
+  // The usual one-page skeleton: catalog 1, page tree 2, page 3 (with the given page
+  // dictionary entries).
+  PdfBuilder& OnePageTree(const std::string& pageEntries = "/MediaBox [0 0 612 792]");
+
   // The whole file: header, objects in number order, table over 0..max, trailer and
   // startxref. trailerExtra goes into the trailer after /Size.
   std::string Build(const std::string& trailerExtra = "/Root 1 0 R") const;
@@ -25,6 +29,5 @@ class PdfBuilder {
   mutable std::map<int, long> FOffsets;
 };
 
-// The usual one-page skeleton: catalog 1, page tree 2, page 3 (with the given page
-// dictionary entries).
+// A builder holding only the one-page skeleton.
 PdfBuilder OnePageDocument(const std::string& pageEntries = "/MediaBox [0 0 612 792]");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "streams/FileStream.h"
 #include "streams/MemoryStream.h"
@@ -25,6 +26,23 @@ std::string ReadAllChars(TkvStream& stream, size_t limit) {
   }
   stream.Close();
   return out;
+}
+
+std::string ReadInChunks(TkvStream& stream, int chunk) {
+  std::string out;
+  std::vector<uint8_t> buffer(static_cast<size_t>(chunk));
+  stream.Reset();
+  for (int got; (got = stream.ReadBuffer(buffer.data(), chunk)) > 0;) {
+    out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+  }
+  stream.Close();
+  return out;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes += static_cast<char>(v);
+  return bytes;
 }
 
 std::string Serialise(TkvPDBaseObject& object) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ class MemoryFile {
 
 // Every byte a stream gives through GetChar after Reset, up to -1 (at most limit bytes).
 std::string ReadAllChars(TkvStream& stream, size_t limit = 1 << 26);
+
+// Every byte of one read pass through ReadBuffer in chunks of the given size.
+std::string ReadInChunks(TkvStream& stream, int chunk);
+
+// A byte string from byte values.
+std::string Bytes(std::initializer_list<int> values);
 
 // The serialised form of an object.
 std::string Serialise(TkvPDBaseObject& object);
