@@ -20,9 +20,11 @@
 namespace {
 
 using TestSupport::Bytes;
+using TestSupport::ExpectSameBytesAfterReset;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
 using TestSupport::ReadInChunks;
+using TestSupport::ReadPeekingAhead;
 
 // An ASCII85 stream over text held in memory.
 struct ASCII85Over {
@@ -114,24 +116,12 @@ TEST_P(ASCII85Cases, ReadBufferGivesTheSameBytesInAnyChunkSize) {
 
 TEST_P(ASCII85Cases, PeekCharShowsTheByteGetCharReturns) {
   ASCII85Over a85(GetParam().Text);
-  a85.Stream->Reset();
-  std::string out;
-  for (int peeked = a85.Stream->PeekChar(); peeked >= 0; peeked = a85.Stream->PeekChar()) {
-    ASSERT_EQ(a85.Stream->GetChar(), peeked);
-    out += static_cast<char>(peeked);
-  }
-  EXPECT_EQ(a85.Stream->GetChar(), -1);
-  EXPECT_EQ(out, GetParam().Decoded);
+  EXPECT_EQ(ReadPeekingAhead(*a85.Stream), GetParam().Decoded);
 }
 
 TEST_P(ASCII85Cases, ResetStartsAnotherPassWithTheSameBytes) {
   ASCII85Over a85(GetParam().Text);
-  EXPECT_EQ(ReadAllChars(*a85.Stream), GetParam().Decoded);
-  // A pass abandoned inside a group must not leak into the next one.
-  a85.Stream->Reset();
-  a85.Stream->GetChar();
-  EXPECT_EQ(ReadAllChars(*a85.Stream), GetParam().Decoded);
-  EXPECT_EQ(ReadInChunks(*a85.Stream, 3), GetParam().Decoded);
+  ExpectSameBytesAfterReset(*a85.Stream, GetParam().Decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(ASCII85Decode, ASCII85Cases, ::testing::ValuesIn(Cases()),

@@ -19,9 +19,11 @@
 namespace {
 
 using TestSupport::Bytes;
+using TestSupport::ExpectSameBytesAfterReset;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
 using TestSupport::ReadInChunks;
+using TestSupport::ReadPeekingAhead;
 
 // An ASCIIHex stream over text held in memory.
 struct ASCIIHexOver {
@@ -84,25 +86,12 @@ TEST_P(ASCIIHexCases, ReadBufferGivesTheSameBytesInAnyChunkSize) {
 
 TEST_P(ASCIIHexCases, PeekCharShowsTheByteGetCharReturns) {
   ASCIIHexOver hex(GetParam().Text);
-  hex.Stream->Reset();
-  std::string out;
-  for (int peeked = hex.Stream->PeekChar(); peeked >= 0; peeked = hex.Stream->PeekChar()) {
-    ASSERT_EQ(hex.Stream->PeekChar(), peeked);  // a second look decodes nothing more
-    ASSERT_EQ(hex.Stream->GetChar(), peeked);
-    out += static_cast<char>(peeked);
-  }
-  EXPECT_EQ(hex.Stream->GetChar(), -1);
-  EXPECT_EQ(out, GetParam().Decoded);
+  EXPECT_EQ(ReadPeekingAhead(*hex.Stream), GetParam().Decoded);
 }
 
 TEST_P(ASCIIHexCases, ResetStartsAnotherPassWithTheSameBytes) {
   ASCIIHexOver hex(GetParam().Text);
-  EXPECT_EQ(ReadAllChars(*hex.Stream), GetParam().Decoded);
-  // A pass abandoned with a byte looked ahead must not leak into the next one.
-  hex.Stream->Reset();
-  hex.Stream->PeekChar();
-  EXPECT_EQ(ReadAllChars(*hex.Stream), GetParam().Decoded);
-  EXPECT_EQ(ReadInChunks(*hex.Stream, 3), GetParam().Decoded);
+  ExpectSameBytesAfterReset(*hex.Stream, GetParam().Decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(ASCIIHexDecode, ASCIIHexCases, ::testing::ValuesIn(Cases()),

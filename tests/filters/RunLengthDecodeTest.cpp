@@ -19,9 +19,11 @@
 namespace {
 
 using TestSupport::Bytes;
+using TestSupport::ExpectSameBytesAfterReset;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
 using TestSupport::ReadInChunks;
+using TestSupport::ReadPeekingAhead;
 
 // A run-length stream over encoded bytes held in memory.
 struct RunLengthOver {
@@ -106,24 +108,12 @@ TEST_P(RunLengthCases, ReadBufferGivesTheSameBytesInAnyChunkSize) {
 
 TEST_P(RunLengthCases, PeekCharShowsTheByteGetCharReturns) {
   RunLengthOver rl(GetParam().Encoded);
-  rl.Stream->Reset();
-  std::string out;
-  for (int peeked = rl.Stream->PeekChar(); peeked >= 0; peeked = rl.Stream->PeekChar()) {
-    ASSERT_EQ(rl.Stream->GetChar(), peeked);
-    out += static_cast<char>(peeked);
-  }
-  EXPECT_EQ(rl.Stream->GetChar(), -1);
-  EXPECT_EQ(out, GetParam().Decoded);
+  EXPECT_EQ(ReadPeekingAhead(*rl.Stream), GetParam().Decoded);
 }
 
 TEST_P(RunLengthCases, ResetStartsAnotherPassWithTheSameBytes) {
   RunLengthOver rl(GetParam().Encoded);
-  EXPECT_EQ(ReadAllChars(*rl.Stream), GetParam().Decoded);
-  // A pass abandoned half-way must not leak into the next one.
-  rl.Stream->Reset();
-  rl.Stream->GetChar();
-  EXPECT_EQ(ReadAllChars(*rl.Stream), GetParam().Decoded);
-  EXPECT_EQ(ReadInChunks(*rl.Stream, 5), GetParam().Decoded);
+  ExpectSameBytesAfterReset(*rl.Stream, GetParam().Decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunLengthDecode, RunLengthCases, ::testing::ValuesIn(Cases()),

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +39,29 @@ std::string ReadInChunks(TkvStream& stream, int chunk) {
   }
   stream.Close();
   return out;
+}
+
+std::string ReadPeekingAhead(TkvStream& stream) {
+  stream.Reset();
+  std::string out;
+  for (int peeked = stream.PeekChar(); peeked >= 0; peeked = stream.PeekChar()) {
+    int got = stream.GetChar();
+    EXPECT_EQ(got, peeked) << "at byte " << out.size();
+    if (got != peeked) break;
+    out += static_cast<char>(peeked);
+  }
+  EXPECT_EQ(stream.GetChar(), -1);
+  stream.Close();
+  return out;
+}
+
+void ExpectSameBytesAfterReset(TkvStream& stream, const std::string& expected) {
+  EXPECT_EQ(ReadAllChars(stream), expected);
+  stream.Reset();
+  stream.GetChar();
+  stream.PeekChar();
+  EXPECT_EQ(ReadAllChars(stream), expected);
+  EXPECT_EQ(ReadInChunks(stream, 3), expected);
 }
 
 std::string Bytes(std::initializer_list<int> values) {

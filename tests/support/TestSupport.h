@@ -31,7 +31,15 @@ std::string ReadAllChars(TkvStream& stream, size_t limit = 1 << 26);
 // Every byte of one read pass through ReadBuffer in chunks of the given size.
 std::string ReadInChunks(TkvStream& stream, int chunk);
 
+// Every byte through GetChar after Reset, checking that PeekChar showed each one first.
+std::string ReadPeekingAhead(TkvStream& stream);
+
+// Checks that stream gives expected on every pass, also after a pass abandoned midway
+// with a byte read and one looked ahead.
+void ExpectSameBytesAfterReset(TkvStream& stream, const std::string& expected);
+
 // A byte string from byte values.
+
 std::string Bytes(std::initializer_list<int> values);
 
 // The serialised form of an object.
