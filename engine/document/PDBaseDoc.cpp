@@ -19,7 +19,14 @@ TkvPDBaseDoc::~TkvPDBaseDoc() = default;
 
 void TkvPDBaseDoc::Open(TkvDataStream* stream, const std::string& password) {
   FReader = std::make_unique<TkvPDReader>(this);
-  FReader->Open(stream);
+  try {
+    FReader->Open(stream);
+  } catch (...) {
+    // A file that could not be read leaves nothing behind that still points at its stream.
+    FReader.reset();
+    throw;
+  }
+
   FTrailer = FReader->Trailer();
   FTrailer->SetDoc(this);
   FPassword = password;
