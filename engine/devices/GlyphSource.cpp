@@ -20,10 +20,6 @@ bool IsType1Family(TkvFontFileType type) {
          type == TkvFontFileType::ftType1COT;
 }
 
-bool Contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
-}
-
 bool ContainsNoCase(std::string text, std::string part) {
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,7 +94,13 @@ TkvGlyphSource::TkvGlyphSource(TkvPDFont& font) {
 void TkvGlyphSource::OpenEmbedded(TkvPDFont& font) {
   int error = 0;
   FProcessor = TkvFontProcessor::CreateFromProgram(*font.GetFontProgram(), error, 50);
-  if (error) FProcessor.reset();
+  if (error) {
+    FProcessor.reset();
+    return;
+  }
+  // A code a Type 1 program is asked for by code (a symbolic font without an encoding)
+  // means the glyph the program's own encoding puts there.
+  FProcessor->SetBuiltInEncodingFirst(FByName);
 }
 
 void TkvGlyphSource::OpenSystem(TkvPDFont& font) {

@@ -1,6 +1,7 @@
-// Symbol and ZapfDingbats without an embedded program: a character code must come out as
-// the glyph its built-in encoding names (a Greek alpha for "a" in Symbol), drawn from the
-// installed face that stands in for the font.
+// Which glyph a character code draws: for Symbol and ZapfDingbats without an embedded
+// program, the glyph their built-in encodings name (a Greek alpha for "a" in Symbol), from
+// the installed face that stands in for the font; for an embedded program without an
+// encoding, the glyph the program's own encoding puts at the code.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,10 +12,12 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <stdexcept>
 #include <string>
 
 #include "PdfBuilder.h"
 #include "RenderSupport.h"
+#include "TestSupport.h"
 #include "platform/SystemFonts.h"
 
 namespace {
@@ -77,28 +80,15 @@ QImage Painted(const QPainterPath& outline) {
   return image;
 }
 
-class StandardFontShapesTest : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(StandardFontShapesTest, CodeDrawsTheGlyphItsEncodingNames) {
-  const ShapeCase& c = GetParam();
-  std::string face = TkvSystemFonts::FindFontFile(c.Family, false, false);
-  if (face.empty()) GTEST_SKIP() << c.Family << " is not installed";
-  QPainterPath expected = GlyphFromFace(face, c.GlyphName);
-  ASSERT_FALSE(expected.isEmpty()) << c.GlyphName << " missing from " << face;
-
-  PdfBuilder pdf = OnePageDocument(
-      "/MediaBox [0 0 200 200] /Contents 4 0 R "
-      "/Resources << /Font << /F1 5 0 R >> >>");
-  pdf.Stream(4, "",
-             "BT /F1 " + std::to_string(kSize) + " Tf " + std::to_string(kX) + " " +
-                 std::to_string(kBaseline) + " Td <" + QByteArray(1, c.Code).toHex().toStdString() +
-                 "> Tj ET")
-      .Object(5, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + c.BaseFont + " >>");
-  RenderedDocument rendered(pdf.Build());
+// The page (a single text showing at kSize from (kX, kBaseline)) drawn as the glyph named
+// glyphName of the face at path.
+void ExpectDrawnAs(const std::string& pdf, const std::string& face, const char* glyphName) {
+  QPainterPath expected = GlyphFromFace(face, glyphName);
+  ASSERT_FALSE(expected.isEmpty()) << glyphName << " missing from " << face;
+  RenderedDocument rendered(pdf);
   QImage drawn = rendered.Recorded(1, 72);
   QImage wanted = Painted(expected);
   ASSERT_EQ(drawn.size(), wanted.size());
-
   // Edges may differ by antialiasing; the inside and the outside must agree.
   int ink = 0, mismatched = 0;
   for (int y = 0; y < kPage; ++y) {
@@ -109,8 +99,33 @@ TEST_P(StandardFontShapesTest, CodeDrawsTheGlyphItsEncodingNames) {
     }
   }
   EXPECT_GT(ink, 300) << "the glyph should cover a good part of the page";
-  EXPECT_LE(mismatched, ink / 20) << c.BaseFont << " code '" << c.Code << "' is not "
-                                  << c.GlyphName;
+  EXPECT_LE(mismatched, ink / 20) << "not " << glyphName;
+}
+
+// A one-page document showing code in font object 5, whose dictionary is fontDict.
+PdfBuilder TextPage(char code, const std::string& fontDict) {
+  PdfBuilder pdf = OnePageDocument(
+      "/MediaBox [0 0 200 200] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R >> >>");
+  pdf.Stream(4, "",
+             "BT /F1 " + std::to_string(kSize) + " Tf " + std::to_string(kX) + " " +
+                 std::to_string(kBaseline) + " Td <" + QByteArray(1, code).toHex().toStdString() +
+                 "> Tj ET")
+      .Object(5, fontDict);
+  return pdf;
+}
+
+class StandardFontShapesTest : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(StandardFontShapesTest, CodeDrawsTheGlyphItsEncodingNames) {
+  const ShapeCase& c = GetParam();
+  std::string face = TkvSystemFonts::FindFontFile(c.Family, false, false);
+  if (face.empty()) GTEST_SKIP() << c.Family << " is not installed";
+  SCOPED_TRACE(std::string(c.BaseFont) + " code '" + c.Code + "'");
+  ExpectDrawnAs(TextPage(c.Code, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
+                                     c.BaseFont + " >>")
+                    .Build(),
+                face, c.GlyphName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, StandardFontShapesTest,
@@ -121,5 +136,26 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StandardFontShapesTest,
                          [](const auto& info) {
                            return std::string(info.param.BaseFont) + "_" + info.param.GlyphName;
                          });
+
+// A symbolic Type 1 program embedded without an encoding: code 0xE9 is the glyph the
+// program's standard encoding puts there (Oslash), not the Unicode character (eacute).
+TEST(EmbeddedFontShapesTest, CodeWithoutAnEncodingDrawsTheProgramsOwnGlyph) {
+  const std::string face = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+  std::string program;
+  try {
+    program = TestSupport::ReadFile(face);
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << face << " is not installed";
+  }
+  PdfBuilder pdf = TextPage('\xE9',
+                            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular "
+                            "/FontDescriptor 6 0 R >>");
+  pdf.Object(6,
+             "<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 4 "
+             "/FontBBox [-200 -300 1000 1000] /ItalicAngle 0 /Ascent 700 /Descent -200 "
+             "/CapHeight 700 /StemV 80 /FontFile 7 0 R >>")
+      .Stream(7, "/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0", program);
+  ExpectDrawnAs(pdf.Build(), face, "Oslash");
+}
 
 }  // namespace
