@@ -3,10 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include <QCoreApplication>
-
 #include "InfoCommand.h"
-#include "RenderCommand.h"
+#include "RenderLoader.h"
 
 namespace {
 
@@ -38,11 +36,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "info") return RunInfoCommand(argc, argv);
-  if (command == "render") {
-    // Pages are painted on images: an application object, but no window system.
-    QCoreApplication application(argc, argv);
-    return RunRenderCommand(argc, argv);
-  }
+  if (command == "render") return RunRenderFromModule(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The tool without its render module beside it: `info` still works (it needs nothing but
+the engine), and `render` fails with a clear message and exit status 1 instead of crashing.
+Writes its own one-page PDF."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def minimal_pdf():
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>",
+    ]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+    return bytes(out)
+
+
+def main():
+    orvex = sys.argv[1]
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        lone = os.path.join(folder, "orvex")
+        shutil.copy(orvex, lone)
+        pdf = os.path.join(folder, "page.pdf")
+        with open(pdf, "wb") as file:
+            file.write(minimal_pdf())
+
+        info = subprocess.run([lone, "info", pdf], capture_output=True, text=True, timeout=60)
+        if info.returncode != 0 or "Pages: 1" not in info.stdout:
+            failures.append("info without the module: exit %d, %r" % (info.returncode,
+                                                                      info.stdout + info.stderr))
+
+        render = subprocess.run([lone, "render", "--out", os.path.join(folder, "p-%d.png"), pdf],
+                                capture_output=True, text=True, timeout=60)
+        if render.returncode != 1 or "cannot load the renderer" not in render.stderr:
+            failures.append("render without the module: exit %d, %r" % (render.returncode,
+                                                                        render.stderr))
+
+        beside = subprocess.run([orvex, "render", "--out", os.path.join(folder, "q-%d.png"), pdf],
+                                capture_output=True, text=True, timeout=60)
+        if beside.returncode != 0 or not os.path.exists(os.path.join(folder, "q-1.png")):
+            failures.append("render with the module: exit %d, %r" % (beside.returncode,
+                                                                     beside.stderr))
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

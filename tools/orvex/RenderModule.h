@@ -1,0 +1,11 @@
+#pragma once
+
+// The entry point of the render module: `orvex render` with the tool's own arguments.
+// Loaded by name, hence C linkage.
+extern "C" int OrvexRenderMain(int argc, char** argv);
+
+// The name the loader looks the entry point up by.
+inline constexpr const char* kRenderEntryPoint = "OrvexRenderMain";
+
+// The module's file name, in the folder of the executable.
+inline constexpr const char* kRenderModuleName = "orvex-render.so";
