@@ -15,12 +15,12 @@
 #include "objects/PDName.h"
 #include "objects/PDStream.h"
 #include "streams/EmbededStream.h"
-#include "streams/StreamExceptions.h"
 
 namespace {
 
 using TestSupport::Bytes;
 using TestSupport::ExpectSameBytesAfterReset;
+using TestSupport::ExpectSourcelessReadsRaise;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
 using TestSupport::ReadInChunks;
@@ -169,11 +169,7 @@ TEST(ASCII85Decode, StreamKindIsASCII85) {
 
 TEST(ASCII85Decode, ReadingWithoutASourceRaisesInvalidStream) {
   TkvASCII85Decode decoder(nullptr);
-  EXPECT_THROW(decoder.Reset(), ExInvalidStream);
-  EXPECT_THROW(decoder.GetChar(), ExInvalidStream);
-  EXPECT_THROW(decoder.PeekChar(), ExInvalidStream);
-  uint8_t byte;
-  EXPECT_THROW(decoder.Read(&byte, 1), ExInvalidStream);
+  ExpectSourcelessReadsRaise(decoder);
 }
 
 TEST(ASCII85Decode, ArbitraryTextDecodesAlikeByteWiseAndInBulk) {

@@ -14,12 +14,12 @@
 #include "objects/PDName.h"
 #include "objects/PDStream.h"
 #include "streams/EmbededStream.h"
-#include "streams/StreamExceptions.h"
 
 namespace {
 
 using TestSupport::Bytes;
 using TestSupport::ExpectSameBytesAfterReset;
+using TestSupport::ExpectSourcelessReadsRaise;
 using TestSupport::MemoryFile;
 using TestSupport::ReadAllChars;
 using TestSupport::ReadInChunks;
@@ -161,11 +161,7 @@ TEST(RunLengthDecode, StreamKindIsRunLength) {
 
 TEST(RunLengthDecode, ReadingWithoutASourceRaisesInvalidStream) {
   TkvRunLengthDecode decoder(nullptr);
-  EXPECT_THROW(decoder.Reset(), ExInvalidStream);
-  EXPECT_THROW(decoder.GetChar(), ExInvalidStream);
-  EXPECT_THROW(decoder.PeekChar(), ExInvalidStream);
-  uint8_t byte;
-  EXPECT_THROW(decoder.Read(&byte, 1), ExInvalidStream);
+  ExpectSourcelessReadsRaise(decoder);
 }
 
 TEST(RunLengthDecode, ArbitraryInputDecodesAlikeByteWiseAndInBulk) {

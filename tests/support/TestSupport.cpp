@@ -10,6 +10,7 @@
 
 #include "streams/FileStream.h"
 #include "streams/MemoryStream.h"
+#include "streams/StreamExceptions.h"
 
 namespace TestSupport {
 
@@ -62,6 +63,14 @@ void ExpectSameBytesAfterReset(TkvStream& stream, const std::string& expected) {
   stream.PeekChar();
   EXPECT_EQ(ReadAllChars(stream), expected);
   EXPECT_EQ(ReadInChunks(stream, 3), expected);
+}
+
+void ExpectSourcelessReadsRaise(TkvDecode& decoder) {
+  EXPECT_THROW(decoder.Reset(), ExInvalidStream);
+  EXPECT_THROW(decoder.GetChar(), ExInvalidStream);
+  EXPECT_THROW(decoder.PeekChar(), ExInvalidStream);
+  uint8_t byte;
+  EXPECT_THROW(decoder.Read(&byte, 1), ExInvalidStream);
 }
 
 std::string Bytes(std::initializer_list<int> values) {

@@ -8,6 +8,7 @@
 #include "base/RefPtr.h"
 #include "objects/PDBaseObject.h"
 #include "streams/BaseStream.h"
+#include "streams/DecodeIntf.h"
 #include "streams/MemoryDataStream.h"
 
 // Helpers shared by the unit tests.
@@ -38,8 +39,10 @@ std::string ReadPeekingAhead(TkvStream& stream);
 // with a byte read and one looked ahead.
 void ExpectSameBytesAfterReset(TkvStream& stream, const std::string& expected);
 
-// A byte string from byte values.
+// Checks that every read of a decoder made without a source raises ExInvalidStream.
+void ExpectSourcelessReadsRaise(TkvDecode& decoder);
 
+// A byte string from byte values.
 std::string Bytes(std::initializer_list<int> values);
 
 // The serialised form of an object.
