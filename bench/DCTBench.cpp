@@ -11,6 +11,7 @@
 
 #include <jpeglib.h>
 
+#include "JpegEncoder.h"
 #include "base/RefPtr.h"
 #include "filters/DCTStream.h"
 #include "streams/FileStream.h"
@@ -40,36 +41,6 @@ std::vector<uint8_t> SyntheticImage() {
   return rgb;
 }
 
-std::string Compress(const std::vector<uint8_t>& rgb, bool progressive) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  // 4:2:0: luma at twice the chroma rate both ways.
-  cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 2;
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row =
-        const_cast<uint8_t*>(rgb.data()) + static_cast<size_t>(cinfo.next_scanline) * kWidth * 3;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string jpeg(reinterpret_cast<char*>(buffer), size);
-  free(buffer);
-  return jpeg;
-}
-
 // The two test files, made once per run and kept in /tmp.
 struct TBenchFiles {
   std::string Baseline;
@@ -77,8 +48,8 @@ struct TBenchFiles {
 
   TBenchFiles() {
     std::vector<uint8_t> rgb = SyntheticImage();
-    Baseline = Compress(rgb, false);
-    Progressive = Compress(rgb, true);
+    Baseline = EncodeJpeg(rgb, kWidth, kHeight, false);
+    Progressive = EncodeJpeg(rgb, kWidth, kHeight, true);
     std::ofstream("/tmp/orvex-dctbench-baseline420.jpg", std::ios::binary) << Baseline;
     std::ofstream("/tmp/orvex-dctbench-progressive420.jpg", std::ios::binary) << Progressive;
   }

@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include "JpegEncoder.h"
 #include "content/PDImage.h"
 #include "filters/PDFilterManager.h"
 #include "objects/PDArray.h"
@@ -58,33 +59,6 @@ std::string Deflate(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::string Jpeg(const std::vector<uint8_t>& rgb) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row =
-        const_cast<uint8_t*>(rgb.data()) + static_cast<size_t>(cinfo.next_scanline) * kWidth * 3;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string jpeg(reinterpret_cast<char*>(buffer), size);
-  free(buffer);
-  return jpeg;
-}
-
 // One image as the engine holds it: a stream object whose data runs through its filter.
 struct TBenchImage {
   std::unique_ptr<TkvPDStream> Stream;
@@ -126,7 +100,7 @@ enum TKind { kRGB, kRGBDecode, kGray, kIndexed, kCMYK, kJpeg, kKinds };
 
 struct TBenchData {
   std::vector<uint8_t> RGB = SyntheticRGB();
-  std::string JpegBytes = Jpeg(RGB);
+  std::string JpegBytes = EncodeJpeg(RGB, kWidth, kHeight, false);
   std::vector<TBenchImage> Images;
 
   TBenchData() {
