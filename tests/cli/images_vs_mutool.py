@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from pdf_file import assemble_pdf
+
 CELL = 21  # odd, so that a device pixel sits on the centre of each square
 TOLERANCE = 3  # per channel, 0-255
 
@@ -56,17 +58,7 @@ def build_pdf(width, height, image_dict, data, globals_data=None):
     ]
     if globals_data is not None:
         objects.append(stream % (len(globals_data), globals_data))
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        len(objects) + 1, xref)
-    return bytes(out)
+    return assemble_pdf(objects)
 
 
 def read_ppm(path):
