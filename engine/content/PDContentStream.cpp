@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "base/CharClass.h"
 #include "content/PDDeviceCMYKColorSpace.h"
 #include "content/PDDeviceGrayColorSpace.h"
 #include "content/PDDeviceRGBColorSpace.h"
@@ -695,10 +696,6 @@ void TkvPDContentStream::OpBeginImage(TOperands&, int) {
 
 namespace {
 
-bool IsWhiteByte(int c) {
-  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
 // The bytes of an unfiltered image's data: rows of width × components × bits, byte-aligned.
 int64_t RawImageSize(TkvPDDictionary& dict, const TkvPDColorSpace* space) {
   auto entry = [&](const char* key, const char* abbreviation) {
@@ -747,10 +744,10 @@ void TkvPDContentStream::DoInlineImage(TkvPDParser& parser) {
   int previous = raw.empty() ? ' ' : static_cast<unsigned char>(raw.back());
   for (int c = source->GetChar(); c >= 0 && raw.size() < kMaxInlineImageBytes;
        c = source->GetChar()) {
-    if (c == 'E' && IsWhiteByte(previous) && source->PeekChar() == 'I') {
+    if (c == 'E' && CharClass::IsWhite(previous) && source->PeekChar() == 'I') {
       source->GetChar();
       int after = source->PeekChar();
-      if (after < 0 || IsWhiteByte(after) || after == '/' || after == '[' || after == '<' ||
+      if (after < 0 || CharClass::IsWhite(after) || after == '/' || after == '[' || after == '<' ||
           after == '%') {
         break;
       }
@@ -763,7 +760,7 @@ void TkvPDContentStream::DoInlineImage(TkvPDParser& parser) {
   }
   if (!exact) {
     // The white space before "EI" belongs to the syntax, not to the data.
-    if (!raw.empty() && IsWhiteByte(static_cast<unsigned char>(raw.back()))) raw.pop_back();
+    if (!raw.empty() && CharClass::IsWhite(static_cast<unsigned char>(raw.back()))) raw.pop_back();
   }
 
   auto data = TkvRefPtr<TkvStream>::Adopt(

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "document/CharClass.h"
+#include "base/CharClass.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDBaseExceptions.h"
 #include "document/PDCatalog.h"

@@ -1,6 +1,6 @@
 #include "document/PDLexer.h"
 
-#include "document/CharClass.h"
+#include "base/CharClass.h"
 #include "objects/PDBoolean.h"
 #include "objects/PDCommand.h"
 #include "objects/PDEOF.h"

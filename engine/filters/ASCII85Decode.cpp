@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/CharClass.h"
 #include "streams/Stream.h"
-#include "streams/StreamExceptions.h"
 
 namespace {
 
@@ -12,30 +12,21 @@ constexpr int kEndOfData = '~';
 constexpr int kZeroGroup = 'z';
 constexpr uint8_t kLastDigit = 'u';
 
-bool IsWhitespace(int c) {
-  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
 }  // namespace
 
-TkvStream& TkvASCII85Decode::Source() {
-  if (!FSource) throw ExInvalidStream();
-  return *FSource;
-}
-
 void TkvASCII85Decode::Reset() {
-  Source().Reset();
+  SourceOrThrow().Reset();
   FIndex = 0;
   FCount = 0;
   FEOF = false;
 }
 
 int TkvASCII85Decode::NextSignificantChar() {
-  TkvStream& source = Source();
+  TkvStream& source = SourceOrThrow();
   int c;
   do {
     c = source.GetChar();
-  } while (IsWhitespace(c));
+  } while (CharClass::IsWhite(c));
   return c;
 }
 

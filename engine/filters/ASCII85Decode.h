@@ -26,8 +26,6 @@ class TkvASCII85Decode : public TkvDecode {
   bool GroupUsedUp() const { return FIndex >= FCount; }
   // The next source byte that is not whitespace; -1 at the end of the source.
   int NextSignificantChar();
-  // The source; raises ExInvalidStream when there is none.
-  TkvStream& Source();
 
   std::array<uint8_t, kGroupSize> FGroup{};
   std::array<uint8_t, 4> FOut{};

@@ -1,15 +1,11 @@
 #include "filters/ASCIIHexDecode.h"
 
+#include "base/CharClass.h"
 #include "streams/Stream.h"
-#include "streams/StreamExceptions.h"
 
 namespace {
 
 constexpr int kEndOfData = '>';
-
-bool IsWhitespace(int c) {
-  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
 
 // The value of a hex digit; anything else counts as 0.
 int DigitValue(int c) {
@@ -21,23 +17,18 @@ int DigitValue(int c) {
 
 }  // namespace
 
-TkvStream& TkvASCIIHexDecode::Source() {
-  if (!FSource) throw ExInvalidStream();
-  return *FSource;
-}
-
 void TkvASCIIHexDecode::Reset() {
-  Source().Reset();
+  SourceOrThrow().Reset();
   FLookahead = -1;
   FEOF = false;
 }
 
 int TkvASCIIHexDecode::NextSignificantChar() {
-  TkvStream& source = Source();
+  TkvStream& source = SourceOrThrow();
   int c;
   do {
     c = source.GetChar();
-  } while (IsWhitespace(c));
+  } while (CharClass::IsWhite(c));
   return c;
 }
 

@@ -22,8 +22,6 @@ class TkvASCIIHexDecode : public TkvDecode {
   int DecodeByte();
   // The next source byte that is not whitespace; -1 at the end of the source.
   int NextSignificantChar();
-  // The source; raises ExInvalidStream when there is none.
-  TkvStream& Source();
 
   // The byte PeekChar decoded and GetChar has not yet handed out; -1 when none.
   int FLookahead = -1;

@@ -4,15 +4,9 @@
 #include <cstring>
 
 #include "streams/Stream.h"
-#include "streams/StreamExceptions.h"
-
-TkvStream& TkvRunLengthDecode::Source() {
-  if (!FSource) throw ExInvalidStream();
-  return *FSource;
-}
 
 void TkvRunLengthDecode::Reset() {
-  Source().Reset();
+  SourceOrThrow().Reset();
   FIndex = 0;
   FEnd = 0;
   FEOF = false;
@@ -20,7 +14,7 @@ void TkvRunLengthDecode::Reset() {
 
 bool TkvRunLengthDecode::FillRun() {
   if (FEOF) return false;
-  const int length = Source().GetChar();
+  const int length = SourceOrThrow().GetChar();
   if (length < 0 || length == kEndOfData) {
     FEOF = true;
     return false;

@@ -28,8 +28,6 @@ class TkvRunLengthDecode : public TkvDecode {
   // Reads the byte to repeat count times; false when the source has none.
   bool RepeatRun(int count);
   bool RunUsedUp() const { return FIndex >= FEnd; }
-  // The source; raises ExInvalidStream when there is none.
-  TkvStream& Source();
 
   std::array<uint8_t, kMaxRun> FBuffer{};
   int FIndex = 0;

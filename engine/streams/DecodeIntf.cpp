@@ -1,5 +1,7 @@
 #include "streams/DecodeIntf.h"
 
+#include "streams/StreamExceptions.h"
+
 int TkvDecode::Read(uint8_t* bytes, int count) {
   int stored = 0;
   while (stored < count) {
@@ -8,4 +10,9 @@ int TkvDecode::Read(uint8_t* bytes, int count) {
     bytes[stored++] = static_cast<uint8_t>(c);
   }
   return stored;
+}
+
+TkvStream& TkvDecode::SourceOrThrow() const {
+  if (!FSource) throw ExInvalidStream();
+  return *FSource;
 }

@@ -42,5 +42,8 @@ class TkvDecode : public TkvDecodeBase {
   TkvStream* Source() const { return FSource; }
 
  protected:
+  // The source; raises ExInvalidStream when there is none.
+  TkvStream& SourceOrThrow() const;
+
   TkvStream* FSource;
 };
