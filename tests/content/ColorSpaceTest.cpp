@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ParsedObject.h"
 #include "PdfBuilder.h"
 #include "TestSupport.h"
 #include "content/PDCalGrayColorSpace.h"
@@ -62,21 +63,6 @@ TCMYK CMYK(const TkvPDColorSpace& space, const TColor& color) {
   space.GetCMYK(color, cmyk);
   return cmyk;
 }
-
-// An object read from PDF text, kept with the bytes and the parser it came from.
-class ParsedObject {
- public:
-  explicit ParsedObject(const std::string& text)
-      : FFile(text),
-        FParser(nullptr, true, std::make_unique<TkvPDLexer>(FFile.Stream().Detach(), true)),
-        FObject(FParser.GetObj()) {}
-  TkvPDBaseObject* Get() const { return FObject.get(); }
-
- private:
-  TestSupport::MemoryFile FFile;
-  TkvPDParser FParser;
-  std::unique_ptr<TkvPDBaseObject> FObject;
-};
 
 // A base document opened over bytes held in memory.
 struct OpenedDoc {

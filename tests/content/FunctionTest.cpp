@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ParsedObject.h"
 #include "PdfBuilder.h"
 #include "TestSupport.h"
 #include "content/PDFunction.h"
@@ -20,22 +21,6 @@
 namespace {
 
 using TestSupport::Bytes;
-
-// An object read from PDF text. A stream in the text keeps reading its data from here, so
-// the object is freed before the parser and the bytes.
-class ParsedObject {
- public:
-  explicit ParsedObject(const std::string& text)
-      : FFile(text),
-        FParser(nullptr, true, std::make_unique<TkvPDLexer>(FFile.Stream().Detach(), true)),
-        FObject(FParser.GetObj()) {}
-  TkvPDBaseObject* Get() const { return FObject.get(); }
-
- private:
-  TestSupport::MemoryFile FFile;
-  TkvPDParser FParser;
-  std::unique_ptr<TkvPDBaseObject> FObject;
-};
 
 // The text of a stream object with the given dictionary entries and data.
 std::string StreamText(const std::string& entries, const std::string& data) {
