@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
-#include "JpegEncoder.h"
+#include "LibjpegCodec.h"
 #include "base/RefPtr.h"
 #include "filters/DCTStream.h"
 #include "streams/FileStream.h"
@@ -97,21 +95,7 @@ void BM_Libjpeg(benchmark::State& state) {
   bool replicate = state.range(1) != 0;
   std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 3);
   for (auto _ : state) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.dct_method = JDCT_ISLOW;
-    cinfo.do_fancy_upsampling = replicate ? FALSE : TRUE;
-    jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW out = row.data();
-      jpeg_read_scanlines(&cinfo, &out, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    DecodeJpegWithLibjpeg(jpeg, replicate, row.data(), 0);
     benchmark::DoNotOptimize(row.data());
   }
   SetCounters(state, jpeg);

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <zlib.h>
 
-#include "JpegEncoder.h"
+#include "LibjpegCodec.h"
 #include "content/PDImage.h"
 #include "filters/PDFilterManager.h"
 #include "objects/PDArray.h"
@@ -176,20 +175,7 @@ void BM_LibjpegRGB(benchmark::State& state) {
   const std::string& jpeg = Data().JpegBytes;
   std::vector<uint8_t> rgb(static_cast<size_t>(kPixels) * 3);
   for (auto _ : state) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.do_fancy_upsampling = state.range(0) ? FALSE : TRUE;
-    jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW out = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * kWidth * 3;
-      jpeg_read_scanlines(&cinfo, &out, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    DecodeJpegWithLibjpeg(jpeg, state.range(0) != 0, rgb.data(), size_t{kWidth} * 3);
     benchmark::DoNotOptimize(rgb.data());
   }
   state.SetItemsProcessed(state.iterations() * kPixels);

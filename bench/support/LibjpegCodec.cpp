@@ -1,4 +1,4 @@
-#include "JpegEncoder.h"
+#include "LibjpegCodec.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,4 +31,23 @@ std::string EncodeJpeg(const std::vector<uint8_t>& rgb, int width, int height, b
   std::string jpeg(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return jpeg;
+}
+
+void DecodeJpegWithLibjpeg(const std::string& jpeg, bool replicateChroma, uint8_t* rgb,
+                           size_t rowStride) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.dct_method = JDCT_ISLOW;
+  cinfo.do_fancy_upsampling = replicateChroma ? FALSE : TRUE;
+  jpeg_start_decompress(&cinfo);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW out = rgb + cinfo.output_scanline * rowStride;
+    jpeg_read_scanlines(&cinfo, &out, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
 }
