@@ -40,8 +40,6 @@ TkvPDImageColorMap::TkvPDImageColorMap(int bits, const TkvPDColorSpace* space,
   bool selectsWhole = space && (family == TkvPDColorSpaceFamily::cfIndexed ||
                                 family == TkvPDColorSpaceFamily::cfSeparation);
   FComponents = space && !selectsWhole ? space->GetComponentCount() : 1;
-  FTarget = space;
-  FTargetComponents = std::max(FComponents, 1);
 
   TkvPDColorSpace::TDecode low{}, span{};
   if (decode) {
@@ -58,9 +56,17 @@ TkvPDImageColorMap::TkvPDImageColorMap(int bits, const TkvPDColorSpace* space,
   } else if (space && family == TkvPDColorSpaceFamily::cfSeparation) {
     BuildSeparation(*space, low[0], span[0]);
   } else {
-    FTables.assign(static_cast<size_t>(FTargetComponents) * static_cast<size_t>(FMaxValue + 1), 0);
+    PrepareTables(space, std::max(FComponents, 1));
     if (FValid) BuildDirect(low, span);
   }
+}
+
+// Zeroed tables of components values for each sample value, mapping into target; a null
+// target leaves the image black.
+void TkvPDImageColorMap::PrepareTables(const TkvPDColorSpace* target, int components) {
+  FTarget = target;
+  FTargetComponents = components;
+  FTables.assign(static_cast<size_t>(components) * static_cast<size_t>(FMaxValue + 1), 0);
 }
 
 bool TkvPDImageColorMap::ReadDecode(const TkvPDArray& decode, int count,
@@ -83,14 +89,10 @@ void TkvPDImageColorMap::BuildIndexed(const TkvPDColorSpace& space, double low, 
   const std::vector<uint8_t>& palette = indexed.Table();
   int n = base ? base->GetComponentCount() : 0;
   if (!base || !indexed.HasTable() || n < 1) {
-    FTarget = nullptr;
-    FTargetComponents = 1;
-    FTables.assign(static_cast<size_t>(FMaxValue + 1), 0);
+    PrepareTables(nullptr, 1);
     return;
   }
-  FTarget = base;
-  FTargetComponents = n;
-  FTables.assign(static_cast<size_t>(n) * static_cast<size_t>(FMaxValue + 1), 0);
+  PrepareTables(base, n);
   if (!FValid) return;
   TkvPDColorSpace::TDecode baseLow{}, baseSpan{};
   base->GetDefaultDecode(baseLow, baseSpan, indexed.HiVal());
@@ -111,14 +113,10 @@ void TkvPDImageColorMap::BuildSeparation(const TkvPDColorSpace& space, double lo
   const TkvPDColorSpace* alternate = separation.Alternate();
   int n = alternate ? alternate->GetComponentCount() : 0;
   if (!alternate || n < 1) {
-    FTarget = nullptr;
-    FTargetComponents = 1;
-    FTables.assign(static_cast<size_t>(FMaxValue + 1), 0);
+    PrepareTables(nullptr, 1);
     return;
   }
-  FTarget = alternate;
-  FTargetComponents = n;
-  FTables.assign(static_cast<size_t>(n) * static_cast<size_t>(FMaxValue + 1), 0);
+  PrepareTables(alternate, n);
   if (!FValid) return;
   const TkvPDFunction* transform = separation.TintTransform();
   for (int i = 0; i <= FMaxValue; ++i) {

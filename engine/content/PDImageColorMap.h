@@ -52,6 +52,7 @@ class TkvPDImageColorMap {
   // Reads the Decode ranges into low/span; false when they do not fit count components.
   static bool ReadDecode(const TkvPDArray& decode, int count, TkvPDColorSpace::TDecode& low,
                          TkvPDColorSpace::TDecode& span);
+  void PrepareTables(const TkvPDColorSpace* target, int components);
   void BuildIndexed(const TkvPDColorSpace& space, double low, double span);
   void BuildSeparation(const TkvPDColorSpace& space, double low, double span);
   void BuildDirect(const TkvPDColorSpace::TDecode& low, const TkvPDColorSpace::TDecode& span);
