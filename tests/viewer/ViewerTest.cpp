@@ -53,6 +53,29 @@ std::string SmallPage() {
 
 }  // namespace
 
+void TkvPDFViewerTest::createdInactiveWithItsDefaults() {
+  TkvPDFViewer viewer;
+  QCOMPARE(viewer.size(), QSize(450, 300));
+  QVERIFY(!viewer.Active());
+  QVERIFY(!viewer.PDFDocument());
+  QCOMPARE(viewer.BorderStyle(), TkvBorderStyle::bsNone);
+  QCOMPARE(viewer.BorderWidth(), 6);
+  QCOMPARE(viewer.Zoom(), 100.0);
+  QCOMPARE(viewer.ZoomType(), TkvStdZoomType::sztFitWidth);
+  QCOMPARE(viewer.RotationAngle(), TkvRotationAngle::ra0);
+  QCOMPARE(viewer.CurrentPageIndex(), 1);
+  QCOMPARE(viewer.Version(), QStringLiteral("3.4"));
+  QCOMPARE(viewer.SearchHighlightColor(), QColor(0xA6, 0xCA, 0xF0));
+  QCOMPARE(viewer.viewport()->palette().color(QPalette::Window), QColor(128, 128, 128));
+  QCOMPARE(viewer.DisplaySettings().ResDPICustom(), 110);
+  // Without a document nothing shows, and asking to show changes nothing.
+  viewer.SetActive(true);
+  QVERIFY(!viewer.Active());
+  QCOMPARE(viewer.GetStdZoom(TkvStdZoomType::sztFitWidth), 100.0);
+  viewer.SetBorderStyle(TkvBorderStyle::bsSingle);
+  QVERIFY(viewer.frameShape() != QFrame::NoFrame);
+}
+
 void TkvPDFViewerTest::zoomSteps_data() {
   QTest::addColumn<double>("zoom");
   QTest::addColumn<bool>("in");
@@ -467,6 +490,20 @@ void TkvPDFViewerTest::pageHintWhileTheThumbIsDragged() {
   QCOMPARE(viewer.CurrentPageIndex(), 3);
   bar.setSliderDown(false);
   QVERIFY(!hint.isVisible());
+}
+
+void TkvPDFViewerTest::scrollHandlersMayMoveTheNewPosition() {
+  ViewerFixture fixture(ViewerDocuments::LetterPages(4));
+  TkvPDFViewer& viewer = fixture.Viewer();
+  QList<TkvScrollCode> codes;
+  QObject::connect(&viewer, &TkvPDFViewer::OnVScroll, [&](TkvScrollCode code, int& position) {
+    codes << code;
+    if (code == TkvScrollCode::scBottom) position = 1000;
+  });
+  viewer.VertScrollBar().triggerAction(QAbstractSlider::SliderToMaximum);
+  QCOMPARE(codes, QList<TkvScrollCode>{TkvScrollCode::scBottom});
+  QCOMPARE(viewer.VertScrollBar().Position(), 1000);
+  QCOMPARE(viewer.CurrentPageIndex(), 2);
 }
 
 void TkvPDFViewerTest::displaySettingsRelayout() {

@@ -6,6 +6,7 @@ class TkvPDFViewerTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void createdInactiveWithItsDefaults();
   void zoomSteps_data();
   void zoomSteps();
   void zoomClampsAndRounding_data();
@@ -25,6 +26,7 @@ class TkvPDFViewerTest : public QObject {
   void smoothScrollBarSteps_data();
   void smoothScrollBarSteps();
   void pageHintWhileTheThumbIsDragged();
+  void scrollHandlersMayMoveTheNewPosition();
   void displaySettingsRelayout();
   void documentMessages();
   void destroyingTheDocumentUnbindsTheViewer();
