@@ -297,7 +297,7 @@ void TkvPageManagerTest::badPageSizes() {
 }
 
 void TkvPageManagerTest::pageThatCannotBeRenderedStaysWhite() {
-  ViewerFixture fixture(ViewerDocuments::MissingSecondPage());
+  ViewerFixture fixture(ViewerDocuments::ClaimedPages("2"));
   TkvPageManager& manager = fixture.Manager();
   QCOMPARE(manager.Layout().Count(), 2);
   QCOMPARE(fixture.Viewer().GoToPage(2), 2);
@@ -312,6 +312,36 @@ void TkvPageManagerTest::pageThatCannotBeRenderedStaysWhite() {
   for (int y = 0; y < picture.height(); y += 7) {
     for (int x = 0; x < picture.width(); x += 7) QCOMPARE(picture.pixel(x, y), qRgb(255, 255, 255));
   }
+}
+
+void TkvPageManagerTest::pageCountsThatLie_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<int>("laidOut");
+  QTest::newRow("no pages") << "0" << 0;
+  QTest::newRow("fewer than none") << "-3" << 0;
+  QTest::newRow("the largest count there is") << "2147483647" << TkvPageManager::kMaxPages;
+}
+
+void TkvPageManagerTest::pageCountsThatLie() {
+  QFETCH(QString, count);
+  QFETCH(int, laidOut);
+  ViewerFixture fixture(ViewerDocuments::ClaimedPages(count.toStdString()));
+  TkvPDFViewer& viewer = fixture.Viewer();
+  TkvPageManager& manager = fixture.Manager();
+  QCOMPARE(manager.Layout().Count(), laidOut);
+  QCOMPARE(viewer.IsShowing(), true);
+  viewer.LastPage();
+  viewer.NextPage();
+  viewer.SetZoomType(TkvStdZoomType::sztFitPage);
+  QVERIFY(fixture.WaitSettled());
+  if (laidOut == 0) {
+    QCOMPARE(manager.SurfaceCount(), 0);
+    QCOMPARE(viewer.VertScrollBar().Range(), 0);
+    return;
+  }
+  QCOMPARE(viewer.CurrentPageIndex(), laidOut);
+  QVERIFY(manager.SurfaceOfPage(laidOut)->Failed());
+  QVERIFY(manager.SurfaceCount() <= 2 * TkvPageManager::kExtraPages + 3);
 }
 
 void TkvPageManagerTest::hundredThousandPages() {

@@ -23,6 +23,8 @@ class TkvPageManagerTest : public QObject {
   void badPageSizes_data();
   void badPageSizes();
   void pageThatCannotBeRenderedStaysWhite();
+  void pageCountsThatLie_data();
+  void pageCountsThatLie();
   void hundredThousandPages();
   void tinyPagesKeepFewWindows();
 };

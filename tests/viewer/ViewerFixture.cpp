@@ -72,10 +72,10 @@ std::string ManyPages(int count, const std::string& mediaBox) {
   return pdf.Build();
 }
 
-std::string MissingSecondPage() {
+std::string ClaimedPages(const std::string& count) {
   PdfBuilder pdf;
   pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
-      .Object(2, "<< /Type /Pages /Kids [10 0 R] /Count 2 /MediaBox [0 0 612 792] >>")
+      .Object(2, "<< /Type /Pages /Kids [10 0 R] /Count " + count + " /MediaBox [0 0 612 792] >>")
       .Object(10, "<< /Type /Page /Parent 2 0 R /Contents 11 0 R >>")
       .Stream(11, "", "0 0 0 rg 72 72 100 100 re f");
   return pdf.Build();

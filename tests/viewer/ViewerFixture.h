@@ -18,8 +18,8 @@ std::string Pages(const std::vector<std::string>& mediaBoxes);
 std::string LetterPages(int count);
 // count pages under a page tree of nested nodes, sharing one content stream.
 std::string ManyPages(int count, const std::string& mediaBox = "[0 0 612 792]");
-// A tree that claims two pages but holds one: page 2 cannot be rendered.
-std::string MissingSecondPage();
+// A tree that claims count pages but holds one: the others cannot be rendered.
+std::string ClaimedPages(const std::string& count);
 // One US-Letter page with a black 20 × 20 point square whose top-left corner is 72 points
 // from the page's left and top edges.
 std::string MarkedPage();
