@@ -1,14 +1,12 @@
 #include "streams/MemoryStream.h"
 
-TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited,
-                                 bool ownsStream)
+TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited)
     : FStream(stream), FStart(start), FLength(length), FLimited(limited) {
-  if (ownsStream) FOwnedStream.reset(stream);
   FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
 }
 
 TkvMemoryStream::TkvMemoryStream(std::unique_ptr<TkvDataStream> stream)
-    : TkvMemoryStream(stream.get(), 0, stream->Size(), false, false) {
+    : TkvMemoryStream(stream.get(), 0, stream->Size(), false) {
   FOwnedStream = std::move(stream);
 }
 
@@ -66,7 +64,7 @@ void TkvMemoryStream::Close() {
 }
 
 TkvBaseStream* TkvMemoryStream::CreateSubStream(int64_t start, int64_t length, bool limited) {
-  return new TkvMemoryStream(FStream, start, length, limited, false);
+  return new TkvMemoryStream(FStream, start, length, limited);
 }
 
 void TkvMemoryStream::MoveStart(int64_t delta) {

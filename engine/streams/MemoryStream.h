@@ -8,9 +8,8 @@
 // its current position, so two windows over one data stream must not be read interleaved.
 class TkvMemoryStream : public TkvBaseStream {
  public:
-  // Positions stream at start. With ownsStream the window frees the data stream.
-  TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited,
-                  bool ownsStream);
+  // A window over a data stream that outlives it; positions stream at start.
+  TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited);
   // A window over the whole of a data stream it owns.
   explicit TkvMemoryStream(std::unique_ptr<TkvDataStream> stream);
 

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-int32_t TkvStream::Release() {
-  int32_t count = --FRefCount;
-  if (count == 0) delete this;  // the intrusive count owns the stream
-  return count;
-}
-
 int TkvStream::ReadBuffer(uint8_t* bytes, int count) {
   int stored = 0;
   while (stored < count) {

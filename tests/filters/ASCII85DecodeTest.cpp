@@ -29,8 +29,7 @@ using TestSupport::ReadPeekingAhead;
 // An ASCII85 stream over text held in memory.
 struct ASCII85Over {
   explicit ASCII85Over(std::string_view text)
-      : File(text),
-        Stream(TkvRefPtr<TkvStream>::Adopt(new TkvASCII85Stream(File.Stream().Detach(), true))) {}
+      : File(text), Stream(TkvRefPtr<TkvStream>::Adopt(new TkvASCII85Stream(File.Stream()))) {}
 
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
@@ -156,7 +155,7 @@ TEST(ASCII85Decode, ReadsNothingOfTheSourceBeyondTheTilde) {
   TkvRefPtr<TkvBaseStream> content = file.Stream();
   content->Reset();
   auto a85 = TkvRefPtr<TkvStream>::Adopt(
-      new TkvASCII85Stream(new TkvEmbededStream(content.Get(), false, 0), true));
+      new TkvASCII85Stream(TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(content, false, 0))));
   EXPECT_EQ(ReadAllChars(*a85), "Hell");
   EXPECT_EQ(content->GetChar(), '>');
   EXPECT_EQ(content->GetChar(), 'E');
@@ -191,7 +190,7 @@ std::unique_ptr<TkvPDStream> StreamObject(std::string_view key,
                                           MemoryFile& file) {
   auto dict = std::make_unique<TkvPDDictionary>(nullptr);
   dict->Add(std::string(key), std::move(filter));
-  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
 }
 
 TEST(ASCII85Decode, FilterChainSelectsItByFullAndAbbreviatedName) {

@@ -28,8 +28,7 @@ using TestSupport::ReadPeekingAhead;
 // An ASCIIHex stream over text held in memory.
 struct ASCIIHexOver {
   explicit ASCIIHexOver(std::string_view text)
-      : File(text),
-        Stream(TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(File.Stream().Detach(), true))) {}
+      : File(text), Stream(TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(File.Stream()))) {}
 
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
@@ -139,22 +138,19 @@ TEST(ASCIIHexDecode, ReadsNothingOfTheSourceBeyondTheEndMarker) {
   TkvRefPtr<TkvBaseStream> content = file.Stream();
   content->Reset();
   auto hex = TkvRefPtr<TkvStream>::Adopt(
-      new TkvASCIIHexStream(new TkvEmbededStream(content.Get(), false, 0), true));
+      new TkvASCIIHexStream(TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(content, false, 0))));
   EXPECT_EQ(ReadAllChars(*hex), "AB");
   EXPECT_EQ(content->GetChar(), 'E');
 }
 
 TEST(ASCIIHexDecode, TheStreamReleasesItsSourceOnce) {
-  // The decoder reads the source but leaves releasing it to the stream: a source with one
-  // extra reference must survive the stream with exactly that reference (the sanitizer
-  // build reports a double release).
+  // The decoder reads the source but leaves releasing it to the stream: the source must
+  // survive the stream with exactly the caller's reference (the sanitizer build reports a
+  // double release).
   MemoryFile file("41>");
   TkvRefPtr<TkvBaseStream> source = file.Stream();
-  TkvStream* raw = source.Get();
-  raw->AddRef();
-  TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(raw, true)).Reset();
-  EXPECT_EQ(raw->AddRef(), 2);
-  raw->Release();
+  TkvRefPtr<TkvStream>::Adopt(new TkvASCIIHexStream(source)).Reset();
+  EXPECT_EQ(source->RefCount(), 1);
 }
 
 TEST(ASCIIHexDecode, StreamKindIsASCIIHex) {
@@ -185,7 +181,7 @@ std::unique_ptr<TkvPDStream> InlineImageData(std::unique_ptr<TkvPDBaseObject> fi
                                              MemoryFile& file) {
   auto dict = std::make_unique<TkvPDDictionary>(nullptr);
   dict->Add("F", std::move(filter));
-  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
 }
 
 TEST(ASCIIHexDecode, FilterChainDecodesAnInlineImageWithTheAbbreviatedName) {
@@ -201,7 +197,7 @@ TEST(ASCIIHexDecode, FilterChainTakesTheFullNameUnderFilter) {
   MemoryFile file("616263>");
   auto dict = std::make_unique<TkvPDDictionary>(nullptr);
   dict->Add("Filter", std::make_unique<TkvPDName>("ASCIIHexDecode"));
-  auto object = TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  auto object = TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
   ASSERT_TRUE(object);
   EXPECT_EQ(object->ReadAll(), "abc");
 }

@@ -28,8 +28,7 @@ using TestSupport::ReadPeekingAhead;
 // A run-length stream over encoded bytes held in memory.
 struct RunLengthOver {
   explicit RunLengthOver(std::string_view encoded)
-      : File(encoded),
-        Stream(TkvRefPtr<TkvStream>::Adopt(new TkvRunLengthStream(File.Stream().Detach(), true))) {}
+      : File(encoded), Stream(TkvRefPtr<TkvStream>::Adopt(new TkvRunLengthStream(File.Stream()))) {}
 
   MemoryFile File;
   TkvRefPtr<TkvStream> Stream;
@@ -148,7 +147,7 @@ TEST(RunLengthDecode, ReadsNothingOfTheSourceBeyondTheEndMarker) {
   TkvRefPtr<TkvBaseStream> content = file.Stream();
   content->Reset();
   auto rl = TkvRefPtr<TkvStream>::Adopt(
-      new TkvRunLengthStream(new TkvEmbededStream(content.Get(), false, 0), true));
+      new TkvRunLengthStream(TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(content, false, 0))));
   EXPECT_EQ(ReadAllChars(*rl), "ab");
   EXPECT_EQ(content->GetChar(), ' ');
   EXPECT_EQ(content->GetChar(), 'E');
@@ -183,7 +182,7 @@ std::unique_ptr<TkvPDStream> StreamObject(std::string_view key,
                                           MemoryFile& file) {
   auto dict = std::make_unique<TkvPDDictionary>(nullptr);
   dict->Add(std::string(key), std::move(filter));
-  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
 }
 
 TEST(RunLengthDecode, FilterChainSelectsItByFullAndAbbreviatedName) {

@@ -81,7 +81,7 @@ std::string Bytes(std::initializer_list<int> values) {
 
 std::string Serialise(TkvPDBaseObject& object) {
   TkvMemoryDataStream data;
-  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false, false));
+  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false));
   object.WriteTo(target.Get(), false, nullptr);
   return std::string(data.Bytes().begin(), data.Bytes().end());
 }
