@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "streams/ByteRun.h"
 #include "streams/DecodeIntf.h"
 
 // Decodes ASCII base-85 data: groups of five characters "!".."u" give four bytes, "z"
@@ -23,13 +24,10 @@ class TkvASCII85Decode : public TkvDecode {
 
   // Decodes the next group into FOut; false at the end of the data.
   bool DecodeGroup();
-  bool GroupUsedUp() const { return FIndex >= FCount; }
-  // The next source byte that is not whitespace; -1 at the end of the source.
-  int NextSignificantChar();
 
   std::array<uint8_t, kGroupSize> FGroup{};
   std::array<uint8_t, 4> FOut{};
-  int FIndex = 0;
-  int FCount = 0;
+  // The bytes of FOut not yet handed out.
+  TkvByteRun FRun;
   bool FEOF = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "streams/ByteRun.h"
 #include "streams/DecodeIntf.h"
 
 // Decodes ASCII hexadecimal data: pairs of hex digits, whitespace anywhere, ">" at the
@@ -20,10 +21,11 @@ class TkvASCIIHexDecode : public TkvDecode {
  private:
   // Decodes the next byte from the source; -1 at the end of the data.
   int DecodeByte();
-  // The next source byte that is not whitespace; -1 at the end of the source.
-  int NextSignificantChar();
+  // Decodes the next byte into FByte; false at the end of the data.
+  bool DecodeNext();
 
-  // The byte PeekChar decoded and GetChar has not yet handed out; -1 when none.
-  int FLookahead = -1;
+  // The last byte decoded; FRun holds it until it is handed out.
+  uint8_t FByte = 0;
+  TkvByteRun FRun;
   bool FEOF = false;
 };

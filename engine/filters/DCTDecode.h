@@ -9,6 +9,7 @@
 #include "filters/JpegColorConverter.h"
 #include "filters/JpegEntropyDecoder.h"
 #include "filters/JpegHeader.h"
+#include "streams/ByteRun.h"
 #include "streams/DecodeIntf.h"
 
 // Decodes JPEG (DCTDecode) data into interleaved 8-bit component samples: rows top to
@@ -83,11 +84,9 @@ class TkvDCTDecode : public TkvDecode {
   std::array<std::vector<uint8_t>, 4> FPlanes;
   std::array<int, 4> FPlaneStride{};
   int FMcuRowInPlanes = -1;
-  // Output cursor.
+  // Output cursor: the current row's samples (in FRowBuf or in a plane) not yet handed out.
   std::vector<uint8_t> FRowBuf;
-  const uint8_t* FRowData = nullptr;
-  int FRowPos = 0;
-  int FRowLen = 0;
+  TkvByteRun FRun;
   int FNextRow = 0;
   // Rows that can be delivered: the image height, or fewer after damage.
   int FRowLimit = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "streams/ByteRun.h"
 #include "streams/DecodeIntf.h"
 
 // Decodes run-length encoded data: a length byte 0..127 is followed by length + 1 bytes
@@ -27,10 +28,9 @@ class TkvRunLengthDecode : public TkvDecode {
   bool CopyRun(int count);
   // Reads the byte to repeat count times; false when the source has none.
   bool RepeatRun(int count);
-  bool RunUsedUp() const { return FIndex >= FEnd; }
 
   std::array<uint8_t, kMaxRun> FBuffer{};
-  int FIndex = 0;
-  int FEnd = 0;
+  // The bytes of FBuffer not yet handed out.
+  TkvByteRun FRun;
   bool FEOF = false;
 };

@@ -1,7 +1,7 @@
 #include "streams/MemoryStream.h"
 
 TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited)
-    : FStream(stream), FStart(start), FLength(length), FLimited(limited) {
+    : TkvWindowStream(stream, start, length, limited) {
   FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
 }
 
@@ -15,7 +15,7 @@ TkvMemoryStream::~TkvMemoryStream() {
 }
 
 bool TkvMemoryStream::AtLimit() const {
-  return FLimited && FStream->Position() >= FStart + FLength;
+  return FLimited && FStream->Position() >= End();
 }
 
 int TkvMemoryStream::GetChar() {
@@ -32,20 +32,8 @@ int TkvMemoryStream::PeekChar() {
   return byte;
 }
 
-int TkvMemoryStream::Write(const uint8_t* buffer, int count) {
-  return static_cast<int>(FStream->Write(buffer, count));
-}
-
-int TkvMemoryStream::WriteByte(uint8_t b) {
-  return Write(&b, 1);
-}
-
 int64_t TkvMemoryStream::GetPosition() {
   return FStream->Position();
-}
-
-int64_t TkvMemoryStream::GetSize() {
-  return FStream->Size();
 }
 
 void TkvMemoryStream::Reset() {
