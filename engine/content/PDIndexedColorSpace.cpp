@@ -11,7 +11,7 @@
 #include "objects/PDString.h"
 
 TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDArray& array, int depth)
-    : TkvPDColorSpace(&array) {
+    : TkvPDMappedColorSpace(&array, TUnmapped::umBlack) {
   if (array.Count() != 4) return;
   FBase = ParseNested(array.Get(1), depth + 1);
   const TkvPDBaseObject* hival = array.Get(2);
@@ -26,8 +26,7 @@ TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDArray& array, int dept
 }
 
 TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDIndexedColorSpace& other)
-    : TkvPDColorSpace(other),
-      FBase(other.FBase ? other.FBase->Copy() : nullptr),
+    : TkvPDMappedColorSpace(other),
       FHiVal(other.FHiVal),
       FHasTable(other.FHasTable),
       FTable(other.FTable) {}
@@ -82,22 +81,9 @@ bool TkvPDIndexedColorSpace::BaseColor(const TColor& color, TColor& base) const 
   return true;
 }
 
-void TkvPDIndexedColorSpace::GetGray(const TColor& color, int32_t& gray) const {
-  TColor base;
-  gray = 0;
-  if (BaseColor(color, base)) FBase->GetGray(base, gray);
-}
-
-void TkvPDIndexedColorSpace::GetRGB(const TColor& color, TRGB& rgb) const {
-  TColor base;
-  rgb = {0, 0, 0};
-  if (BaseColor(color, base)) FBase->GetRGB(base, rgb);
-}
-
-void TkvPDIndexedColorSpace::GetCMYK(const TColor& color, TCMYK& cmyk) const {
-  TColor base;
-  cmyk = {0, 0, 0, kFixedOne};
-  if (BaseColor(color, base)) FBase->GetCMYK(base, cmyk);
+const TkvPDColorSpace::TColor* TkvPDIndexedColorSpace::ToBase(const TColor& color,
+                                                              TColor& scratch) const {
+  return BaseColor(color, scratch) ? &scratch : nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDIndexedColorSpace::Copy() const {
