@@ -377,7 +377,10 @@ const TRestartCase kRestartCases[] = {
     {"progressive_restart_422_64x48.jpg", 2, 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DCTDecodeRestartTest, testing::ValuesIn(kRestartCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DCTDecodeRestartTest, testing::ValuesIn(kRestartCases),
+                         [](const auto& info) {
+                           return TestSupport::CaseName(info.index, info.param.Name);
+                         });
 
 // ---------------------------------------------------------------------------------------
 // JPEG images inside the shared corpus decode like libjpeg decodes them.

@@ -113,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, PasswordTest,
                                          PasswordCase{k40, "owner", "user"},
                                          PasswordCase{k128, "owner", ""},
                                          PasswordCase{k128, "owner", "user"},
-                                         PasswordCase{k128, "", "same"}));
+                                         PasswordCase{k128, "", "same"}),
+                         [](const auto& info) {
+                           const PasswordCase& c = info.param;
+                           return TestSupport::CaseName(
+                               info.index, std::string(c.Level == k40 ? "40 bits" : "128 bits") +
+                                               " owner " + c.Owner + " user " + c.User);
+                         });
 
 TEST(SecurityHandlerTest, TwoOwnerPasswordsGiveDifferentEntries) {
   TkvEncrypt a(nullptr, 0, 0, WritingSettings(k128, "one", "u", 0), "x");
