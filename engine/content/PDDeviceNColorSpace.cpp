@@ -36,7 +36,7 @@ void TkvPDDeviceNColorSpace::GetDefaultColor(TColor& color) const {
   std::fill_n(color.begin(), FColorants.size(), kFixedOne);
 }
 
-bool TkvPDDeviceNColorSpace::AlternateColor(const TColor& color, TColor& alternate) const {
+bool TkvPDDeviceNColorSpace::ToBase(const TColor& color, TColor& alternate) const {
   if (!FBase) return false;
   TkvPDFunction::TValues in{}, out{};
   for (size_t i = 0; i < FColorants.size(); ++i) in[i] = FromFixed(color[i]);
@@ -45,11 +45,6 @@ bool TkvPDDeviceNColorSpace::AlternateColor(const TColor& color, TColor& alterna
   int outputs = std::min(FTintTransform->OutputCount(), kMaxComponents);
   for (int k = 0; k < outputs; ++k) alternate[k] = ToFixed(out[k]);
   return true;
-}
-
-const TkvPDColorSpace::TColor* TkvPDDeviceNColorSpace::ToBase(const TColor& color,
-                                                              TColor& scratch) const {
-  return AlternateColor(color, scratch) ? &scratch : nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDDeviceNColorSpace::Copy() const {

@@ -27,13 +27,9 @@ class TkvPDDeviceNColorSpace : public TkvPDMappedColorSpace {
   // The alternate space, or nullptr (always nullptr without a tint transform).
   const TkvPDColorSpace* Alternate() const { return FBase.get(); }
   const TkvPDFunction* TintTransform() const { return FTintTransform.get(); }
-  // The alternate's components for color; false without an alternate.
-  bool AlternateColor(const TColor& color, TColor& alternate) const;
-
- protected:
-  // Through the tint transform and the alternate; without them the output is left as it
-  // was.
-  const TColor* ToBase(const TColor& color, TColor& scratch) const override;
+  // The alternate's components for color, through the tint transform; false without an
+  // alternate, whose conversions then leave their output as it was.
+  bool ToBase(const TColor& color, TColor& alternate) const override;
 
  private:
   bool ReadColorants(const TkvPDBaseObject* names);

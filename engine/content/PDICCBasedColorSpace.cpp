@@ -75,8 +75,9 @@ void TkvPDICCBasedColorSpace::GetDefaultDecode(TDecode& low, TDecode& span, int 
   if (FBase) FBase->GetDefaultDecode(low, span, maxValue);
 }
 
-const TkvPDColorSpace::TColor* TkvPDICCBasedColorSpace::ToBase(const TColor& color, TColor&) const {
-  return FBase ? &color : nullptr;
+bool TkvPDICCBasedColorSpace::ToBase(const TColor& color, TColor& base) const {
+  base = color;
+  return FBase != nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDICCBasedColorSpace::Copy() const {

@@ -28,10 +28,8 @@ class TkvPDICCBasedColorSpace : public TkvPDMappedColorSpace {
   const TkvPDColorSpace* Alternate() const { return FBase.get(); }
   // Per component (low, high).
   const std::array<std::array<double, 2>, kMaxComponents>& Ranges() const { return FRanges; }
-
- protected:
-  // The components as they stand, through the alternate; black without one.
-  const TColor* ToBase(const TColor& color, TColor& scratch) const override;
+  // The components as they stand; false without an alternate, whose conversions give black.
+  bool ToBase(const TColor& color, TColor& base) const override;
 
  private:
   void Load(const TkvPDDictionary& dict);

@@ -68,7 +68,7 @@ void TkvPDIndexedColorSpace::GetDefaultDecode(TDecode& low, TDecode& span, int m
   span[0] = maxValue;
 }
 
-bool TkvPDIndexedColorSpace::BaseColor(const TColor& color, TColor& base) const {
+bool TkvPDIndexedColorSpace::ToBase(const TColor& color, TColor& base) const {
   if (!FHasTable) return false;
   int64_t index = std::clamp<int64_t>(Round(FromFixed(color[0])), 0, FHiVal);
   TDecode low{}, span{};
@@ -79,11 +79,6 @@ bool TkvPDIndexedColorSpace::BaseColor(const TColor& color, TColor& base) const 
     base[k] = ToFixed(low[k] + FTable[static_cast<size_t>(index) * n + k] / 255.0 * span[k]);
   }
   return true;
-}
-
-const TkvPDColorSpace::TColor* TkvPDIndexedColorSpace::ToBase(const TColor& color,
-                                                              TColor& scratch) const {
-  return BaseColor(color, scratch) ? &scratch : nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDIndexedColorSpace::Copy() const {

@@ -32,12 +32,9 @@ class TkvPDIndexedColorSpace : public TkvPDMappedColorSpace {
   bool HasTable() const { return FHasTable; }
   // (HiVal + 1) × (base components) bytes when HasTable.
   const std::vector<uint8_t>& Table() const { return FTable; }
-  // The base colour of the table entry that color selects; false without a table.
-  bool BaseColor(const TColor& color, TColor& base) const;
-
- protected:
-  // The table entry the colour selects; black without a table.
-  const TColor* ToBase(const TColor& color, TColor& scratch) const override;
+  // The base colour of the table entry that color selects; false without a table, whose
+  // conversions give black.
+  bool ToBase(const TColor& color, TColor& base) const override;
 
  private:
   void LoadTable(TkvPDBaseObject* lookup, size_t size);

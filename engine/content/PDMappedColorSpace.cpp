@@ -6,19 +6,19 @@ TkvPDMappedColorSpace::TkvPDMappedColorSpace(const TkvPDMappedColorSpace& other)
       FUnmapped(other.FUnmapped) {}
 
 void TkvPDMappedColorSpace::GetGray(const TColor& color, int32_t& gray) const {
-  TColor scratch;
+  TColor base;
   if (FUnmapped == TUnmapped::umBlack) gray = 0;
-  if (const TColor* base = ToBase(color, scratch)) FBase->GetGray(*base, gray);
+  if (ToBase(color, base)) FBase->GetGray(base, gray);
 }
 
 void TkvPDMappedColorSpace::GetRGB(const TColor& color, TRGB& rgb) const {
-  TColor scratch;
+  TColor base;
   if (FUnmapped == TUnmapped::umBlack) rgb = {0, 0, 0};
-  if (const TColor* base = ToBase(color, scratch)) FBase->GetRGB(*base, rgb);
+  if (ToBase(color, base)) FBase->GetRGB(base, rgb);
 }
 
 void TkvPDMappedColorSpace::GetCMYK(const TColor& color, TCMYK& cmyk) const {
-  TColor scratch;
+  TColor base;
   if (FUnmapped == TUnmapped::umBlack) cmyk = {0, 0, 0, kFixedOne};
-  if (const TColor* base = ToBase(color, scratch)) FBase->GetCMYK(*base, cmyk);
+  if (ToBase(color, base)) FBase->GetCMYK(base, cmyk);
 }

@@ -17,15 +17,13 @@ class TkvPDMappedColorSpace : public TkvPDColorSpace {
   void GetGray(const TColor& color, int32_t& gray) const override;
   void GetRGB(const TColor& color, TRGB& rgb) const override;
   void GetCMYK(const TColor& color, TCMYK& cmyk) const override;
+  // The components of color in the base space; false when the space cannot map it.
+  virtual bool ToBase(const TColor& color, TColor& base) const = 0;
 
  protected:
   TkvPDMappedColorSpace(const TkvPDBaseObject* object, TUnmapped unmapped)
       : TkvPDColorSpace(object), FUnmapped(unmapped) {}
   TkvPDMappedColorSpace(const TkvPDMappedColorSpace& other);
-
-  // The colour in the base space: color itself where its components carry over, else
-  // written into scratch; nullptr when the space cannot map it.
-  virtual const TColor* ToBase(const TColor& color, TColor& scratch) const = 0;
 
   // The base space, or nullptr.
   std::unique_ptr<TkvPDColorSpace> FBase;

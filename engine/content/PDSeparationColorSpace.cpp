@@ -29,7 +29,7 @@ void TkvPDSeparationColorSpace::GetDefaultColor(TColor& color) const {
   }
 }
 
-bool TkvPDSeparationColorSpace::AlternateColor(const TColor& color, TColor& alternate) const {
+bool TkvPDSeparationColorSpace::ToBase(const TColor& color, TColor& alternate) const {
   if (!FBase) return false;
   alternate = {};
   if (FTintTransform) {
@@ -43,11 +43,6 @@ bool TkvPDSeparationColorSpace::AlternateColor(const TColor& color, TColor& alte
     if (FColorant == "Black") alternate[3] = color[0];
   }
   return true;
-}
-
-const TkvPDColorSpace::TColor* TkvPDSeparationColorSpace::ToBase(const TColor& color,
-                                                                 TColor& scratch) const {
-  return AlternateColor(color, scratch) ? &scratch : nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDSeparationColorSpace::Copy() const {

@@ -31,12 +31,8 @@ class TkvPDSeparationColorSpace : public TkvPDMappedColorSpace {
   const TkvPDFunction* TintTransform() const { return FTintTransform.get(); }
   // The alternate's components for color: the tint transform's outputs, or without a
   // transform the alternate's initial colour (for the colorant Black with the tint as its
-  // fourth component). False without an alternate.
-  bool AlternateColor(const TColor& color, TColor& alternate) const;
-
- protected:
-  // Through the alternate; black without one.
-  const TColor* ToBase(const TColor& color, TColor& scratch) const override;
+  // fourth component). False without an alternate, whose conversions give black.
+  bool ToBase(const TColor& color, TColor& alternate) const override;
 
  private:
   std::string FColorant;

@@ -18,7 +18,7 @@ void TkvASCII85Decode::Reset() {
   FEOF = false;
 }
 
-bool TkvASCII85Decode::DecodeGroup() {
+bool TkvASCII85Decode::DecodeRun() {
   if (FEOF) return false;
   const int first = NextNonWhiteChar();
   if (first == kZeroGroup) {
@@ -51,16 +51,4 @@ bool TkvASCII85Decode::DecodeGroup() {
   for (int i = 3; i >= 0; --i, value >>= 8) FOut[i] = static_cast<uint8_t>(value);
   FRun.Hold(FOut.data(), read - 1);
   return true;
-}
-
-int TkvASCII85Decode::PeekChar() {
-  return FRun.Peek([this] { return DecodeGroup(); });
-}
-
-int TkvASCII85Decode::GetChar() {
-  return FRun.Get([this] { return DecodeGroup(); });
-}
-
-int TkvASCII85Decode::Read(uint8_t* bytes, int count) {
-  return FRun.Read(bytes, count, [this] { return DecodeGroup(); });
 }

@@ -40,22 +40,10 @@ int TkvASCIIHexDecode::DecodeByte() {
   return high | DigitValue(second);
 }
 
-bool TkvASCIIHexDecode::DecodeNext() {
+bool TkvASCIIHexDecode::DecodeRun() {
   const int c = DecodeByte();
   if (c < 0) return false;
   FByte = static_cast<uint8_t>(c);
   FRun.Hold(&FByte, 1);
   return true;
-}
-
-int TkvASCIIHexDecode::PeekChar() {
-  return FRun.Peek([this] { return DecodeNext(); });
-}
-
-int TkvASCIIHexDecode::GetChar() {
-  return FRun.Get([this] { return DecodeNext(); });
-}
-
-int TkvASCIIHexDecode::Read(uint8_t* bytes, int count) {
-  return FRun.Read(bytes, count, [this] { return DecodeNext(); });
 }

@@ -9,7 +9,7 @@
 #include "streams/StreamExceptions.h"
 
 TkvDCTDecode::TkvDCTDecode(TkvStream* source, int colorTransform)
-    : TkvDecode(source), FColorTransformParam(colorTransform) {}
+    : TkvRunDecode(source), FColorTransformParam(colorTransform) {}
 
 int64_t TkvDCTDecode::GetPosition() {
   return FSource ? FSource->GetPosition() : -1;
@@ -183,7 +183,7 @@ void TkvDCTDecode::ReconstructMcuRow(int my) {
   }
 }
 
-bool TkvDCTDecode::NextRow() {
+bool TkvDCTDecode::DecodeRun() {
   if (FNextRow >= FRowLimit) return false;
   const TkvJpegFrame& frame = FHeader.FFrame;
   int my = FNextRow / frame.FMcuHeight;
@@ -211,16 +211,4 @@ bool TkvDCTDecode::NextRow() {
   }
   ++FNextRow;
   return true;
-}
-
-int TkvDCTDecode::GetChar() {
-  return FRun.Get([this] { return NextRow(); });
-}
-
-int TkvDCTDecode::PeekChar() {
-  return FRun.Peek([this] { return NextRow(); });
-}
-
-int TkvDCTDecode::Read(uint8_t* bytes, int count) {
-  return FRun.Read(bytes, count, [this] { return NextRow(); });
 }

@@ -10,7 +10,7 @@ void TkvRunLengthDecode::Reset() {
   FEOF = false;
 }
 
-bool TkvRunLengthDecode::FillRun() {
+bool TkvRunLengthDecode::DecodeRun() {
   if (FEOF) return false;
   const int length = SourceOrThrow().GetChar();
   if (length < 0 || length == kEndOfData) {
@@ -46,16 +46,4 @@ bool TkvRunLengthDecode::RepeatRun(int count) {
   std::fill(FBuffer.begin(), FBuffer.begin() + count, static_cast<uint8_t>(value));
   FRun.Hold(FBuffer.data(), count);
   return true;
-}
-
-int TkvRunLengthDecode::PeekChar() {
-  return FRun.Peek([this] { return FillRun(); });
-}
-
-int TkvRunLengthDecode::GetChar() {
-  return FRun.Get([this] { return FillRun(); });
-}
-
-int TkvRunLengthDecode::Read(uint8_t* bytes, int count) {
-  return FRun.Read(bytes, count, [this] { return FillRun(); });
 }
