@@ -66,7 +66,8 @@ struct TEmbeddedFont {
       : Doc(pdf.Object(10, fontDict)
                 .Object(11, "<< /Type /FontDescriptor /FontName /ABCDEF+Bars " + descriptorEntries +
                                 " >>")
-                .Stream(12, fileDict, program)),
+                .Stream(12, fileDict, program),
+            BuiltCMapFolder()),
         Font(Doc.Font(10)) {
     int error = -1;
     Processor = TkvFontProcessor::CreateFromProgram(*Font->GetFontProgram(), error, kPixels);
@@ -216,7 +217,6 @@ std::u16string CIDs(std::initializer_list<uint16_t> cids) {
 }  // namespace
 
 TEST(GlyphLookupTest, CIDKeyedCffThroughItsCharset) {
-  CMapFolderScope cmaps(BuiltCMapFolder());
   // CIDs 17, 843 and 7887 are glyphs 1, 2 and 3; CID 5 and CID 65535 are not in the font.
   const std::u16string shown = CIDs({17, 843, 7887, 5, 65535, 0});
   const std::vector<int> drawn = {1, 2, 3, 0, 0, 0};
@@ -230,7 +230,6 @@ TEST(GlyphLookupTest, CIDKeyedCffThroughItsCharset) {
 }
 
 TEST(GlyphLookupTest, CIDTrueTypeByGlyphIndex) {
-  CMapFolderScope cmaps(BuiltCMapFolder());
   // Identity: glyphs 4..6 have no Unicode value in the program and are drawn all the same;
   // glyph indexes beyond the program's glyphs draw nothing.
   EXPECT_EQ(CIDFont(Fixture("cid.ttf"), "CIDFontType2", "FontFile2", "")
