@@ -743,7 +743,7 @@ void TkvPDContentStream::DoInlineImage(TkvPDParser& parser) {
   auto data = TkvRefPtr<TkvStream>::Adopt(
       new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::move(raw))));
   std::unique_ptr<TkvPDStream> stream =
-      TkvPDFilterManager::CreateDecodedStream(std::move(dict), data.Detach());
+      TkvPDFilterManager::CreateDecodedStream(std::move(dict), std::move(data));
   if (!stream) return;
   TkvPDImage image(stream.get(), FDocument, nullptr, FResources, "");
   image.SetInline(true);
