@@ -18,6 +18,7 @@
 #include "kvSearchElement.h"
 
 class TkvDataStream;
+class TkvGlyphBoxes;
 class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDPageRenderer;
@@ -142,6 +143,8 @@ class TkvCustomPDFDocument {
 
   std::unique_ptr<TkvPDDocument> FPDDocument;
   std::unique_ptr<TkvPDPageRenderer> FRenderer;
+  // The glyph boxes of the document's fonts for text search, made on first use.
+  std::unique_ptr<TkvGlyphBoxes> FGlyphBoxes;
   std::unique_ptr<TkvDataStream> FStream;
   bool FStreamIsFile = false;
   std::string FPassword;

@@ -1,6 +1,7 @@
 // Text extraction and search of the document component.
 #include <cmath>
 
+#include "devices/GlyphBoxes.h"
 #include "devices/PDSearchDev.h"
 #include "devices/TextMatcher.h"
 #include "kvCstPDFDoc.h"
@@ -40,7 +41,8 @@ TkvSearchRect MatchRect(const std::vector<TkvCharBox>& boxes, size_t first, size
 
 std::vector<TkvLine> TkvCustomPDFDocument::PageLines(int pageNo) {
   std::vector<TkvLine> lines;
-  TkvPDSearchDev device(lines);
+  if (!FGlyphBoxes) FGlyphBoxes = std::make_unique<TkvGlyphBoxes>();
+  TkvPDSearchDev device(lines, FGlyphBoxes.get());
   TkvPDRenderSettings settings;
   settings.DpiX = settings.DpiY = 72;
   settings.UseMediaBox = true;

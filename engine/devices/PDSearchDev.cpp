@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 #include "content/PDState.h"
 #include "devices/CharUnicode.h"
+#include "devices/GlyphBoxes.h"
 #include "fonts/PDFont.h"
 
 namespace {
@@ -56,6 +59,15 @@ void AppendShared(TkvLine& line, std::u16string_view text, const TkvCharBox& box
   }
 }
 
+TkvCharBox BoxAround(TkvPDSearchDev::TPoint a, TkvPDSearchDev::TPoint b) {
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+TkvCharBox Widened(const TkvCharBox& box, TkvPDSearchDev::TPoint p) {
+  return {std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X),
+          std::max(box.Bottom, p.Y)};
+}
+
 // Rounds halves to the even neighbour (the current rounding mode's default).
 int64_t RoundEven(double value) {
   return static_cast<int64_t>(std::nearbyint(value));
@@ -86,7 +98,12 @@ TExtent FontExtent(const TkvPDFont& font) {
 
 }  // namespace
 
-TkvPDSearchDev::TkvPDSearchDev(std::vector<TkvLine>& lines) : FLines(lines) {
+TkvPDSearchDev::TkvPDSearchDev(std::vector<TkvLine>& lines, TkvGlyphBoxes* glyphs)
+    : FLines(lines), FGlyphs(glyphs) {
+  if (!FGlyphs) {
+    FOwnGlyphs = std::make_unique<TkvGlyphBoxes>();
+    FGlyphs = FOwnGlyphs.get();
+  }
   FInterpretType3 = false;
   FPerCharText = true;
   FTopDownRegion = true;
@@ -147,7 +164,11 @@ void TkvPDSearchDev::DrawChar(const TkvPDState& state, uint16_t code, double x, 
     return;
   }
   TkvCharBox box = IsBlankText(text) ? TkvCharBox{origin.X, origin.Y, origin.X, origin.Y}
-                                     : GlyphBox(state, textToUser, x, y);
+                                     : GlyphBox(state, textToUser, code, glyphName, x, y);
+  if (!(std::fabs(box.Left) < kFarAway && std::fabs(box.Right) < kFarAway &&
+        std::fabs(box.Top) < kFarAway && std::fabs(box.Bottom) < kFarAway)) {
+    box = {origin.X, origin.Y, origin.X, origin.Y};
+  }
   File(text, box, origin, end, state.EffectiveFontSize());
   ++FCharCount;
 }
@@ -167,25 +188,59 @@ TkvPDSearchDev::TPoint TkvPDSearchDev::ToDevice(const TkvPDMatrix& textToUser, d
   return p;
 }
 
-// The box of the glyph at (x, y) in text space: its advance wide, from the font's descent to
-// its ascent high, raised by the rise and widened by the horizontal scaling.
+// The box of the glyph at (x, y) in text space: its outline's control box placed as the raster
+// device places it (scaled from glyph pixels to the font size, widened by the horizontal
+// scaling, raised by the rise), through the text matrix and the CTM.
 TkvCharBox TkvPDSearchDev::GlyphBox(const TkvPDState& state, const TkvPDMatrix& textToUser,
-                                    double x, double y) const {
+                                    uint16_t code, const std::string& glyphName, double x,
+                                    double y) {
+  TkvPDFont& font = *state.Font;
+  std::optional<TkvGlyphBoxes::TBox> outline;
+  if (font.FontType() != TkvFontFileType::ftType3) outline = FGlyphs->Box(font, code, glyphName);
+  if (!outline) return MetricBox(state, textToUser, x, y);
+  TPoint origin = ToDevice(textToUser, x, y);
+  if (outline->Empty) return {origin.X, origin.Y, origin.X, origin.Y};
+  double k = state.FontSize / TkvGlyphOutlineSource::kMinPixelSize;
+  TkvPDMatrix glyphToUser =
+      TkvPDMatrix(k * state.HorzScaling, 0, 0, -k, x, y + state.Rise).Multiply(textToUser);
+  bool turned = std::fabs(glyphToUser.b) > 1e-9 * std::fabs(glyphToUser.a) ||
+                std::fabs(glyphToUser.c) > 1e-9 * std::fabs(glyphToUser.d);
+  if (turned) return TurnedOutlineBox(font, code, glyphName, glyphToUser);
+  return BoxAround(ToDevice(glyphToUser, outline->Left, outline->Top),
+                   ToDevice(glyphToUser, outline->Right, outline->Bottom));
+}
+
+TkvCharBox TkvPDSearchDev::TurnedOutlineBox(TkvPDFont& font, uint16_t code,
+                                            const std::string& glyphName,
+                                            const TkvPDMatrix& glyphToUser) {
+  std::optional<TkvCharBox> box;
+  FGlyphs->Outline(font, code, glyphName, [&](const TkvPointsList& points, bool) {
+    std::span<const double> v = points.Values();
+    for (size_t i = 0; i < v.size();) {
+      int count = TkvPointsList::PointCount(v[i]);
+      if (count == 0 || i + 1 + 2 * static_cast<size_t>(count) > v.size()) break;
+      for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
+        TPoint p = ToDevice(glyphToUser, v[i + 1 + 2 * k], v[i + 2 + 2 * k]);
+        box = box ? Widened(*box, p) : TkvCharBox{p.X, p.Y, p.X, p.Y};
+      }
+      i += 1 + 2 * static_cast<size_t>(count);
+    }
+  });
+  TPoint origin = ToDevice(glyphToUser, 0, 0);
+  return box.value_or(TkvCharBox{origin.X, origin.Y, origin.X, origin.Y});
+}
+
+// The box of a glyph the font's metrics give: its advance wide, from the font's descent to its
+// ascent high, raised by the rise and widened by the horizontal scaling.
+TkvCharBox TkvPDSearchDev::MetricBox(const TkvPDState& state, const TkvPDMatrix& textToUser,
+                                     double x, double y) const {
   TExtent extent = FontExtent(*state.Font);
   double size = state.FontSize;
   double x0 = x, x1 = x + state.LastGlyphWidth * state.HorzScaling;
   double y0 = y + state.Rise + extent.Descent * size, y1 = y + state.Rise + extent.Ascent * size;
-  TkvCharBox box{kFarAway, kFarAway, -kFarAway, -kFarAway};
-  for (TPoint corner : {TPoint{x0, y0}, TPoint{x1, y0}, TPoint{x0, y1}, TPoint{x1, y1}}) {
-    TPoint p = ToDevice(textToUser, corner.X, corner.Y);
-    box.Left = std::min(box.Left, p.X);
-    box.Right = std::max(box.Right, p.X);
-    box.Top = std::min(box.Top, p.Y);
-    box.Bottom = std::max(box.Bottom, p.Y);
-  }
-  if (!(box.Left <= box.Right && box.Top <= box.Bottom)) {
-    TPoint origin = ToDevice(textToUser, x, y);
-    box = {origin.X, origin.Y, origin.X, origin.Y};
+  TkvCharBox box = BoxAround(ToDevice(textToUser, x0, y0), ToDevice(textToUser, x1, y1));
+  for (TPoint corner : {ToDevice(textToUser, x1, y0), ToDevice(textToUser, x0, y1)}) {
+    box = Widened(box, corner);
   }
   return box;
 }

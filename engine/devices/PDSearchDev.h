@@ -12,6 +12,7 @@
 #include "devices/Line.h"
 
 class TkvCharUnicode;
+class TkvGlyphBoxes;
 class TkvPDFont;
 
 // The text search device: instead of painting, it measures where each character lands and
@@ -26,18 +27,29 @@ class TkvPDFont;
 // characters of a string stay on the string's line. After the page the lines are ordered top
 // first.
 //
+// A character's box is the control box of the glyph outline the raster device draws (from the
+// font's program, or the installed face standing in for it) under the text's transform; a
+// glyph without an outline (a space) has an empty box at its origin. Fonts without any face,
+// and Type 3 fonts, are measured by their metrics: the advance, from descent to ascent.
 // Type 3 text is read through the font's encoding like any simple font's, so the device does
 // not run glyph procedures, whose drawings hold no text.
 class TkvPDSearchDev : public TkvPDExportDevice {
  public:
+  // A point in device space.
+  struct TPoint {
+    double X = 0;
+    double Y = 0;
+  };
+
   // Band height and blank gap in points.
   static constexpr double kBandHeight = 8;
   static constexpr double kBlankGap = 2;
   // Characters filed per page at most; what a page shows beyond is left out.
   static constexpr size_t kMaxCharsPerPage = 2'000'000;
 
-  // Appends each page's lines to lines (the caller's).
-  explicit TkvPDSearchDev(std::vector<TkvLine>& lines);
+  // Appends each page's lines to lines (the caller's). glyphs: the document's glyph boxes,
+  // kept by the caller across pages; nullptr for boxes of the device's own.
+  explicit TkvPDSearchDev(std::vector<TkvLine>& lines, TkvGlyphBoxes* glyphs = nullptr);
   ~TkvPDSearchDev() override;
 
   void StartPage(int pageNumber, const TkvPDState& state) override;
@@ -50,10 +62,6 @@ class TkvPDSearchDev : public TkvPDExportDevice {
                         double dy, const std::u16string& unicodes) override;
 
  private:
-  struct TPoint {
-    double X = 0;
-    double Y = 0;
-  };
   // Where a line's last character ended, the direction it advanced in and its font size.
   struct TLineEnd {
     TPoint End;
@@ -63,8 +71,13 @@ class TkvPDSearchDev : public TkvPDExportDevice {
 
   TkvCharUnicode& UnicodeOf(TkvPDFont& font);
   TPoint ToDevice(const TkvPDMatrix& textToUser, double x, double y) const;
-  TkvCharBox GlyphBox(const TkvPDState& state, const TkvPDMatrix& textToUser, double x,
-                      double y) const;
+  TkvCharBox GlyphBox(const TkvPDState& state, const TkvPDMatrix& textToUser, uint16_t code,
+                      const std::string& glyphName, double x, double y);
+  TkvCharBox MetricBox(const TkvPDState& state, const TkvPDMatrix& textToUser, double x,
+                       double y) const;
+  // The bounds of the glyph's outline through glyphToUser, for transforms that turn.
+  TkvCharBox TurnedOutlineBox(TkvPDFont& font, uint16_t code, const std::string& glyphName,
+                              const TkvPDMatrix& glyphToUser);
   // Files a character whose advance runs from origin to end; emHeight: the font size in
   // device space.
   void File(std::u16string_view text, const TkvCharBox& box, TPoint origin, TPoint end,
@@ -74,6 +87,8 @@ class TkvPDSearchDev : public TkvPDExportDevice {
   bool ContinuesLine(size_t index, TPoint origin, double emHeight) const;
 
   std::vector<TkvLine>& FLines;
+  TkvGlyphBoxes* FGlyphs;
+  std::unique_ptr<TkvGlyphBoxes> FOwnGlyphs;
   // The first line of the current page.
   size_t FFirstLine = 0;
   double FPageHeight = 0;
