@@ -286,19 +286,26 @@ size_t TkvPDSearchDev::LineForString(std::u16string_view text, const TkvCharBox&
   double gap = (origin.X - lineEnd.End.X) * lineEnd.Direction.X +
                (origin.Y - lineEnd.End.Y) * lineEnd.Direction.Y;
   bool endsInBlank = !line.Text().empty() && IsBlank(line.Text().back());
-  if (std::fabs(gap) > kBlankGap * FScale && !IsBlankText(text) && !endsInBlank) {
+  if (IsWordGap(gap, std::max(emHeight, lineEnd.Em)) && !IsBlankText(text) && !endsInBlank) {
     line.Append(u" ", box);
   }
   return index;
 }
 
-// Whether a string starting at origin goes on where line index ended: no farther along the
-// line than a blank's gap, and off its baseline by less than half the larger em of the two.
+// Whether a string starting at origin goes on where line index ended: no word gap along the
+// line, and off its baseline by less than half the larger em of the two.
 bool TkvPDSearchDev::ContinuesLine(size_t index, TPoint origin, double emHeight) const {
   const TLineEnd& lineEnd = FLineEnds[index - FFirstLine];
   double dx = origin.X - lineEnd.End.X, dy = origin.Y - lineEnd.End.Y;
   double along = dx * lineEnd.Direction.X + dy * lineEnd.Direction.Y;
   double across = dy * lineEnd.Direction.X - dx * lineEnd.Direction.Y;
-  return std::fabs(along) <= kBlankGap * FScale &&
-         std::fabs(across) < std::max(emHeight, lineEnd.Em) / 2;
+  double em = std::max(emHeight, lineEnd.Em);
+  return !IsWordGap(along, em) && std::fabs(across) < em / 2;
+}
+
+// Whether a string starting gap after the end of the text before it (along the line; negative:
+// back over it) is a new word: 2 points either way, or forward a tenth of the em of smaller
+// text, where word spaces are narrower than 2 points.
+bool TkvPDSearchDev::IsWordGap(double gap, double em) const {
+  return gap > std::min(kBlankGap * FScale, kWordGapEms * em) || gap < -kBlankGap * FScale;
 }

@@ -20,10 +20,11 @@ class TkvPDFont;
 //
 // Device space is that of the page render: at 72 pixels per inch it is the page in points,
 // origin top left, y down. A character is filed by its baseline: the first character of a
-// string goes on the line of the string before when it starts where that string ended (within
-// 2 points along the line, half its em across: sub- and superscripts); else to the line whose
+// string goes on the line of the string before when it starts where that string ended (no word
+// gap along the line, less than half an em across: sub- and superscripts); else to the line whose
 // 8-point band holds its baseline (a new line when none does), preceded by a blank when it
-// starts more than 2 points away from where that line's last character ended. The following
+// starts more than 2 points away from where that line's last character ended (forward, in text
+// below 20 points, a tenth of an em suffices: word spaces there are narrower). The following
 // characters of a string stay on the string's line. After the page the lines are ordered top
 // first.
 //
@@ -44,6 +45,8 @@ class TkvPDSearchDev : public TkvPDExportDevice {
   // Band height and blank gap in points.
   static constexpr double kBandHeight = 8;
   static constexpr double kBlankGap = 2;
+  // A forward gap of this many ems also makes a blank, in text below 20 points.
+  static constexpr double kWordGapEms = 0.1;
   // Characters filed per page at most; what a page shows beyond is left out.
   static constexpr size_t kMaxCharsPerPage = 2'000'000;
 
@@ -85,6 +88,7 @@ class TkvPDSearchDev : public TkvPDExportDevice {
   size_t LineForString(std::u16string_view text, const TkvCharBox& box, TPoint origin,
                        double emHeight);
   bool ContinuesLine(size_t index, TPoint origin, double emHeight) const;
+  bool IsWordGap(double gap, double em) const;
 
   std::vector<TkvLine>& FLines;
   TkvGlyphBoxes* FGlyphs;

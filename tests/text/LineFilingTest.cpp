@@ -23,20 +23,26 @@ std::string Number(double value) {
 }  // namespace
 
 // Strings on one baseline: a blank goes between them when the second starts more than 2 points
-// from where the first ended, before or after.
-TEST(LineFilingTest, BlankBetweenStringsMoreThanTwoPointsApart) {
+// from where the first ended, back or forward; forward, in text below 20 points, a tenth of an
+// em is enough (word spaces of small text are narrower than 2 points).
+TEST(LineFilingTest, BlankBetweenStringsApart) {
   struct Case {
+    double Size;
     double Gap;  // points between the end of "Hello" and the start of "World"
     const char16_t* Line;
   };
-  const double hello = HelveticaWidth("Hello") * 10;
-  for (Case c : {Case{3, u"Hello World"}, Case{2.5, u"Hello World"}, Case{1, u"HelloWorld"},
-                 Case{1.9, u"HelloWorld"}, Case{0, u"HelloWorld"}, Case{-1, u"HelloWorld"},
-                 Case{-40, u"Hello World"}}) {
-    std::string content = "BT /F1 10 Tf 1 0 0 1 10 100 Tm (Hello) Tj " + Number(hello + c.Gap) +
-                          " 0 Td (World) Tj ET";
+  for (Case c : {Case{24, 3, u"Hello World"}, Case{24, 2.1, u"Hello World"},
+                 Case{24, 1.9, u"HelloWorld"}, Case{24, 0, u"HelloWorld"},
+                 Case{24, -1.9, u"HelloWorld"}, Case{24, -2.1, u"Hello World"},
+                 Case{10, 1.1, u"Hello World"}, Case{10, 0.9, u"HelloWorld"},
+                 Case{10, -1.9, u"HelloWorld"}, Case{10, -40, u"Hello World"},
+                 Case{6, 0.7, u"Hello World"}, Case{6, 0.5, u"HelloWorld"}}) {
+    double hello = HelveticaWidth("Hello") * c.Size;
+    std::string content = "BT /F1 " + Number(c.Size) + " Tf 1 0 0 1 10 100 Tm (Hello) Tj " +
+                          Number(hello + c.Gap) + " 0 Td (World) Tj ET";
     LoadedDocument loaded(OnePage(content));
-    EXPECT_EQ(loaded.Lines(), std::vector<std::u16string>{c.Line}) << "gap " << c.Gap;
+    EXPECT_EQ(loaded.Lines(), std::vector<std::u16string>{c.Line})
+        << c.Size << " points, gap " << c.Gap;
   }
 }
 
