@@ -4,6 +4,10 @@ corpus by default), compares the words of each page (the multiset of whitespace-
 and reports precision, recall and F1 per file (summed over its pages), the mean F1 over the
 files, and the files below 0.9 with the words that differ most.
 
+Files with right-to-left text (Arabic, Hebrew) are marked: pdftotext writes such text in its own
+reordering of the letters, orvex in the order the file's ToUnicode maps give, so their words
+differ letter by letter; the mean is also given without them.
+
 Usage: bench/text_fidelity.py [--orvex build/bin/orvex] [--details N] [FOLDER]"""
 import argparse
 import collections
@@ -28,6 +32,11 @@ def pages_of(command):
     if pages and pages[-1].strip() == "":
         pages.pop()
     return [collections.Counter(page.split()) for page in pages]
+
+
+def right_to_left(pages):
+    return any(0x0590 <= ord(ch) <= 0x08FF or 0xFB1D <= ord(ch) <= 0xFEFF
+               for page in pages for word in page for ch in word)
 
 
 def compare(ours, theirs):
@@ -71,13 +80,19 @@ def main():
         matched, n_ours, n_theirs, missing, extra = compare(ours or [], theirs)
         precision = matched / n_ours if n_ours else 0.0
         recall = matched / n_theirs
-        rows.append((name, precision, recall, f1(precision, recall), n_theirs, missing, extra))
+        rows.append((name, precision, recall, f1(precision, recall), n_theirs, missing, extra,
+                     right_to_left(theirs)))
     print(f"{'file':44} {'words':>7} {'precision':>9} {'recall':>7} {'F1':>6}")
-    for name, precision, recall, score, words, _, _ in rows:
-        print(f"{name:44} {words:7d} {precision:9.3f} {recall:7.3f} {score:6.3f}")
+    for name, precision, recall, score, words, _, _, rtl in rows:
+        mark = "  right-to-left" if rtl else ""
+        print(f"{name:44} {words:7d} {precision:9.3f} {recall:7.3f} {score:6.3f}{mark}")
     mean = sum(row[3] for row in rows) / len(rows) if rows else 0.0
     print(f"mean F1 over {len(rows)} files: {mean:.3f}")
-    for name, _, _, score, _, missing, extra in rows:
+    ltr = [row for row in rows if not row[7]]
+    if ltr and len(ltr) < len(rows):
+        print(f"mean F1 over the {len(ltr)} files without right-to-left text: "
+              f"{sum(row[3] for row in ltr) / len(ltr):.3f}")
+    for name, _, _, score, _, missing, extra, _ in rows:
         if score < 0.9:
             print(f"\n{name} (F1 {score:.3f})")
             print("  only pdftotext:", " ".join(f"{w!r}x{n}" for w, n in missing.most_common(args.details)))
