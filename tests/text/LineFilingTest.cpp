@@ -104,25 +104,49 @@ TEST(LineFilingTest, CharactersOfOneStringStayTogether) {
   EXPECT_EQ(loaded.Lines(), std::vector<std::u16string>{u"Hello"});
 }
 
-TEST(LineFilingTest, BoxesFollowTheGlyphsAndBlanksHaveNone) {
-  LoadedDocument loaded(OnePage(ShowAt(10, 100, "H H", 10)));
+// Boxes are the control boxes of the glyph outlines the raster device draws (Helvetica is drawn
+// in the installed Nimbus Sans): "H" stands on the baseline and rises about 0.73 em.
+TEST(LineFilingTest, BoxesAreTheGlyphOutlines) {
+  LoadedDocument loaded(OnePage(ShowAt(10, 100, "H H", 10) +
+                                "BT /F1 10 Tf 0 1 -1 0 150 20 Tm (H) Tj ET"));  // turned left
   std::vector<TkvLine> lines = loaded.Document().PageLines(1);
-  ASSERT_EQ(lines.size(), 1u);
-  const std::vector<TkvCharBox>& boxes = lines[0].Boxes();
+  ASSERT_EQ(lines.size(), 2u);
+  const TkvLine& line = lines[0].Text() == u"H H" ? lines[0] : lines[1];
+  const std::vector<TkvCharBox>& boxes = line.Boxes();
   ASSERT_EQ(boxes.size(), 3u);
-  // The first H: within its advance, on the baseline (100 points from the top), at most an
-  // em high.
-  EXPECT_GE(boxes[0].Left, 10 - 0.5);
-  EXPECT_LE(boxes[0].Right, 10 + 7.22 + 0.5);
-  EXPECT_LT(boxes[0].Left, boxes[0].Right);
-  EXPECT_NEAR(boxes[0].Bottom, 100, 2.5);
-  EXPECT_GT(boxes[0].Top, 100 - 10);
-  EXPECT_LT(boxes[0].Top, 100 - 5);
+  EXPECT_GE(boxes[0].Left, 10);
+  EXPECT_LE(boxes[0].Right, 10 + 7.22);
+  EXPECT_NEAR(boxes[0].Right - boxes[0].Left, 5.8, 0.6);
+  EXPECT_NEAR(boxes[0].Bottom, 100, 0.3);
+  EXPECT_NEAR(boxes[0].Top, 100 - 7.3, 0.4);
   // The blank: no extent, where the pen stood.
   EXPECT_TRUE(boxes[1].Empty());
   EXPECT_NEAR(boxes[1].Left, 10 + 7.22, 1e-9);
   EXPECT_NEAR(boxes[1].Top, 100, 1e-9);
   EXPECT_NEAR(boxes[2].Left - boxes[0].Left, 7.22 + 2.78, 1e-9);
+  // Turned a quarter, the box turns with the outline: as wide as the H is high.
+  const TkvCharBox& turned = (lines[0].Text() == u"H" ? lines[0] : lines[1]).Boxes()[0];
+  EXPECT_NEAR(turned.Right - turned.Left, boxes[0].Bottom - boxes[0].Top, 0.3);
+  EXPECT_NEAR(turned.Bottom - turned.Top, boxes[0].Right - boxes[0].Left, 0.3);
+  EXPECT_NEAR(turned.Right, 150, 0.3);  // the baseline, on the right of the turned glyph
+}
+
+// A character whose glyph the font lacks has no outline: its box is empty, at its origin.
+TEST(LineFilingTest, GlyphsWithoutOutlineHaveEmptyBoxes) {
+  PdfBuilder objects;
+  objects.Object(6,
+                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
+                 "[1 /uni2603] >> >>");
+  LoadedDocument loaded(
+      OnePage(ShowAt(10, 100, "H", 10) + ShowAt(17.22, 100, "\\001", 10, "/F2"), "/F2 6 0 R",
+              objects));
+  std::vector<TkvLine> lines = loaded.Document().PageLines(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Text(), u"H\u2603");
+  const TkvCharBox& snowman = lines[0].Boxes()[1];
+  EXPECT_TRUE(snowman.Empty());
+  EXPECT_NEAR(snowman.Left, 17.22, 1e-9);
+  EXPECT_NEAR(snowman.Top, 100, 1e-9);
 }
 
 TEST(LineFilingTest, AGlyphOfSeveralCharactersSharesItsBox) {

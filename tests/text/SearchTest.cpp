@@ -64,8 +64,8 @@ TEST(SearchTest, RectanglesInViewerPixels) {
   double right = left + HelveticaWidth("World") * 10;
   EXPECT_NEAR(rect.Left, left * 96 / 72, 2);
   EXPECT_NEAR(rect.Right, right * 96 / 72, 2);
-  // About the baseline, 50 points from the top.
-  EXPECT_NEAR(rect.Bottom, 50 * 96 / 72, 5);
+  // The baseline, 50 points from the top ("World" has no descender).
+  EXPECT_NEAR(rect.Bottom, 50 * 96 / 72, 2);
   EXPECT_NEAR(rect.Top, (50 - 7.2) * 96 / 72, 4);
 }
 
