@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "devices/ProgramGlyphNames.h"
+#include "devices/ProgramText.h"
 #include "devices/ToUnicodeMap.h"
 #include "fonts/GlyphList.h"
 #include "fonts/PD8bitFont.h"
@@ -146,12 +146,8 @@ std::u16string_view TkvCharUnicode::SimpleText(uint8_t code, uint16_t charValue,
 
 std::string_view TkvCharUnicode::GlyphName(uint8_t code, std::string_view given) {
   if (FUsesProgramEncoding) {
-    if (!FProgramNames) {
-      const std::vector<uint8_t>* program = FFont.GetFontProgram();
-      FProgramNames =
-          std::make_unique<TkvProgramGlyphNames>(program ? *program : std::vector<uint8_t>());
-    }
-    if (const std::string& own = FProgramNames->Name(code); !own.empty()) return own;
+    const TkvProgramText& program = ProgramText(TkvProgramText::TkvPart::ptBuiltInNames);
+    if (const std::string& own = program.BuiltInName(code); !own.empty()) return own;
   }
   if (given.empty() && FSimple) return FSimple->Encoding()[code];
   return given;
@@ -172,11 +168,34 @@ std::u16string_view TkvCharUnicode::CompositeText(std::u16string_view codes, int
   int64_t unicode = -1;
   if (const TkvPDCMapParser* collection = cmap.UCS2Parser()) unicode = collection->Lookup(cid);
   if (unicode <= 0 && FFont.FontFileRef() < 0 && charValue != 0) unicode = charValue;
+  if (unicode <= 0) unicode = ProgramCharacter(cid);
   FText.clear();
   if (unicode > 0 && unicode <= 0x10FFFF && !IsSurrogate(static_cast<uint32_t>(unicode))) {
     AppendCodePoint(FText, static_cast<uint32_t>(unicode));
   }
   return FText;
+}
+
+char32_t TkvCharUnicode::ProgramCharacter(int64_t cid) {
+  TkvFontFileType type = FFont.FontType();
+  bool trueType = type == TkvFontFileType::ftCIDType2 || type == TkvFontFileType::ftCIDType2OT;
+  if (!trueType || FFont.FontFileRef() < 0 || cid < 0) return 0;
+  const std::vector<uint16_t>& cidToGid = FComposite->CIDToGID();
+  int64_t glyph = cid;
+  if (!cidToGid.empty()) glyph = cid < static_cast<int64_t>(cidToGid.size()) ? cidToGid[cid] : 0;
+  if (glyph <= 0) return 0;
+  return ProgramText(TkvProgramText::TkvPart::ptGlyphCharacters)
+      .GlyphCharacter(static_cast<uint32_t>(glyph));
+}
+
+// A font is either simple or composite, so one part of the program's text is ever asked for.
+const TkvProgramText& TkvCharUnicode::ProgramText(TkvProgramText::TkvPart part) {
+  if (!FProgramText) {
+    const std::vector<uint8_t>* program = FFont.GetFontProgram();
+    FProgramText =
+        std::make_unique<TkvProgramText>(program ? *program : std::vector<uint8_t>(), part);
+  }
+  return *FProgramText;
 }
 
 std::u16string TkvCharUnicode::GlyphNameText(std::string_view glyphName, bool zapfDingbats) {

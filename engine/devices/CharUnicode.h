@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "devices/ProgramText.h"
+
 class TkvPDFont;
 class TkvPD8bitFont;
 class TkvPDCIDFont;
-class TkvProgramGlyphNames;
 class TkvToUnicodeMap;
 
 // The Unicode text of the characters a font shows, as a reader of the page would read them.
@@ -18,7 +19,8 @@ class TkvToUnicodeMap;
 // characters, or none); for a simple font the glyph name its encoding gives (the Adobe Glyph
 // List, "uniXXXX", "uXXXX" and "f_f_i" ligature names), where an embedded Type 1 or CFF program
 // without an encoding in the PDF uses the encoding built into the program; for a composite font
-// the character collection's CID-to-Unicode table; then the character value the font decoded
+// the character collection's CID-to-Unicode table, else the character the program's Unicode
+// map gives the glyph (TrueType programs); then the character value the font decoded
 // when it is no control code; no text when nothing is known (the character is then not read). Latin
 // ligatures (U+FB00 to U+FB06) come out as their letters, so that a search for "fi" finds the
 // ligature. One instance serves one font.
@@ -43,14 +45,17 @@ class TkvCharUnicode {
   std::string_view GlyphName(uint8_t code, std::string_view given);
   std::u16string_view CompositeText(std::u16string_view codes, int index, uint16_t charValue,
                                     int& units);
+  // The character a composite TrueType font's program gives the glyph of cid; 0 when none.
+  char32_t ProgramCharacter(int64_t cid);
+  const TkvProgramText& ProgramText(TkvProgramText::TkvPart part);
   TkvPDFont& FFont;
   TkvPD8bitFont* FSimple;
   TkvPDCIDFont* FComposite;
   bool FZapfDingbats = false;
   std::unique_ptr<TkvToUnicodeMap> FToUnicode;  // nullptr when the font has none
-  // The names of the program's own encoding, read on first use.
+  // What the program tells of its glyphs, read on first use.
   bool FUsesProgramEncoding = false;
-  std::unique_ptr<TkvProgramGlyphNames> FProgramNames;
+  std::unique_ptr<TkvProgramText> FProgramText;
   // Simple fonts: the text of each code, made on first use.
   std::array<std::optional<std::u16string>, 256> FByCode;
   std::u16string FText;

@@ -11,27 +11,31 @@ constexpr size_t kMaxBoxes = 8192;
 // The control box of an outline: the bounds of every point, control points included.
 TkvGlyphBoxes::TBox BoundsOf(const TkvPointsList& points) {
   TkvGlyphBoxes::TBox box;
-  std::span<const double> v = points.Values();
-  for (size_t i = 0; i < v.size();) {
-    int count = TkvPointsList::PointCount(v[i]);
-    if (count == 0 || i + 1 + 2 * static_cast<size_t>(count) > v.size()) break;
-    for (int k = 0; k < count; ++k) {
-      double x = v[i + 1 + 2 * static_cast<size_t>(k)], y = v[i + 2 + 2 * static_cast<size_t>(k)];
-      if (box.Empty) {
-        box = {x, y, x, y, false};
-      } else {
-        box.Left = std::min(box.Left, x);
-        box.Right = std::max(box.Right, x);
-        box.Top = std::min(box.Top, y);
-        box.Bottom = std::max(box.Bottom, y);
-      }
+  ForEachOutlinePoint(points, [&box](double x, double y) {
+    if (box.Empty) {
+      box = {x, y, x, y, false};
+      return;
     }
-    i += 1 + 2 * static_cast<size_t>(count);
-  }
+    box.Left = std::min(box.Left, x);
+    box.Right = std::max(box.Right, x);
+    box.Top = std::min(box.Top, y);
+    box.Bottom = std::max(box.Bottom, y);
+  });
   return box;
 }
 
 }  // namespace
+
+void ForEachOutlinePoint(const TkvPointsList& points,
+                         const std::function<void(double x, double y)>& visit) {
+  std::span<const double> v = points.Values();
+  for (size_t i = 0; i < v.size();) {
+    size_t count = static_cast<size_t>(TkvPointsList::PointCount(v[i]));
+    if (count == 0 || i + 1 + 2 * count > v.size()) return;
+    for (size_t k = 0; k < count; ++k) visit(v[i + 1 + 2 * k], v[i + 2 + 2 * k]);
+    i += 1 + 2 * count;
+  }
+}
 
 struct TkvGlyphBoxes::TFont {
   explicit TFont(TkvPDFont& font) : Source(font) {}

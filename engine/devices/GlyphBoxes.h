@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 #include "devices/GlyphOutlineSource.h"
 
 class TkvPDFont;
+
+// Calls visit with every point of an outline, control points included.
+void ForEachOutlinePoint(const TkvPointsList& points,
+                         const std::function<void(double x, double y)>& visit);
 
 // The glyph boxes of one document's fonts, for the text search device: each font's outline
 // source, kept while the document is open, and the control box of each glyph measured once.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <span>
 
 #include "content/PDState.h"
 #include "devices/CharUnicode.h"
@@ -215,16 +214,10 @@ TkvCharBox TkvPDSearchDev::TurnedOutlineBox(TkvPDFont& font, uint16_t code,
                                             const TkvPDMatrix& glyphToUser) {
   std::optional<TkvCharBox> box;
   FGlyphs->Outline(font, code, glyphName, [&](const TkvPointsList& points, bool) {
-    std::span<const double> v = points.Values();
-    for (size_t i = 0; i < v.size();) {
-      int count = TkvPointsList::PointCount(v[i]);
-      if (count == 0 || i + 1 + 2 * static_cast<size_t>(count) > v.size()) break;
-      for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
-        TPoint p = ToDevice(glyphToUser, v[i + 1 + 2 * k], v[i + 2 + 2 * k]);
-        box = box ? Widened(*box, p) : TkvCharBox{p.X, p.Y, p.X, p.Y};
-      }
-      i += 1 + 2 * static_cast<size_t>(count);
-    }
+    ForEachOutlinePoint(points, [&](double x, double y) {
+      TPoint p = ToDevice(glyphToUser, x, y);
+      box = box ? Widened(*box, p) : TkvCharBox{p.X, p.Y, p.X, p.Y};
+    });
   });
   TPoint origin = ToDevice(glyphToUser, 0, 0);
   return box.value_or(TkvCharBox{origin.X, origin.Y, origin.X, origin.Y});

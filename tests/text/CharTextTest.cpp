@@ -2,6 +2,7 @@
 // that are broken, missing or of no use.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "TextTestDocument.h"
 #include "devices/CharUnicode.h"
 #include "devices/ToUnicodeMap.h"
@@ -152,4 +153,30 @@ TEST(CharTextTest, FontsOfNoUse) {
         OnePage(ShowAt(10, 100, c.Shown[0] ? c.Shown : "abc", 10, "/F2"), fonts, objects));
     EXPECT_EQ(loaded.Lines(), c.Lines) << c.Name;
   }
+}
+
+// What the font program itself tells, when the PDF does not: the encoding built into a CFF
+// program (it puts A B C at 0x21..0x23), and the Unicode map of a TrueType program behind a
+// composite font without a ToUnicode map (glyphs 1..3 are A B C, glyph 4 has no character).
+TEST(CharTextTest, TextTheProgramTells) {
+  std::string cff = TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff");
+  std::string ttf = TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/cid.ttf");
+  PdfBuilder objects;
+  objects
+      .Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /BarsType1C /FontDescriptor 7 0 R >>")
+      .Object(7, "<< /Type /FontDescriptor /FontName /BarsType1C /Flags 4 /FontFile3 8 0 R >>")
+      .Stream(8, "/Subtype /Type1C", cff)
+      .Object(9,
+              "<< /Type /Font /Subtype /Type0 /BaseFont /Bars /Encoding /Identity-H "
+              "/DescendantFonts [10 0 R] >>")
+      .Object(10,
+              "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Bars /CIDSystemInfo << /Registry "
+              "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 11 0 R "
+              "/CIDToGIDMap /Identity >>")
+      .Object(11, "<< /Type /FontDescriptor /FontName /Bars /Flags 4 /FontFile2 12 0 R >>")
+      .Stream(12, "", ttf);
+  LoadedDocument loaded(OnePage(ShowAt(10, 150, "!\"#", 10, "/F2") +
+                                    "BT /F3 10 Tf 10 100 Td <0001000200030004> Tj ET",
+                                "/F2 6 0 R /F3 9 0 R", objects));
+  EXPECT_EQ(loaded.Lines(), (std::vector<std::u16string>{u"ABC", u"ABC"}));
 }
