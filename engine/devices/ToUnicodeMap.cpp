@@ -2,6 +2,7 @@
 
 #include "devices/CharUnicode.h"
 #include "fonts/PSTokenizer.h"
+#include "objects/HexDigits.h"
 
 namespace {
 
@@ -12,21 +13,14 @@ bool IsHexToken(std::string_view token) {
   return token.size() >= 2 && token.front() == '<' && token.back() == '>';
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The bytes of a hexadecimal token (an odd last digit stands for its high half).
 std::optional<std::string> HexBytes(std::string_view token) {
   if (!IsHexToken(token)) return std::nullopt;
   std::string_view digits = token.substr(1, token.size() - 2);
   std::string bytes;
   for (size_t i = 0; i < digits.size(); i += 2) {
-    int high = HexDigit(digits[i]);
-    int low = i + 1 < digits.size() ? HexDigit(digits[i + 1]) : 0;
+    int high = HexDigitValue(digits[i]);
+    int low = i + 1 < digits.size() ? HexDigitValue(digits[i + 1]) : 0;
     if (high < 0 || low < 0) return std::nullopt;
     bytes += static_cast<char>(high * 16 + low);
   }
