@@ -169,6 +169,8 @@ std::u16string_view TkvCharUnicode::CompositeText(std::u16string_view codes, int
   if (const TkvPDCMapParser* collection = cmap.UCS2Parser()) unicode = collection->Lookup(cid);
   if (unicode <= 0 && FFont.FontFileRef() < 0 && charValue != 0) unicode = charValue;
   if (unicode <= 0) unicode = ProgramCharacter(cid);
+  // $FFFF is no character; producers put it where a blank goes.
+  if (unicode == 0xFFFF) unicode = u' ';
   FText.clear();
   if (unicode > 0 && unicode <= 0x10FFFF && !IsSurrogate(static_cast<uint32_t>(unicode))) {
     AppendCodePoint(FText, static_cast<uint32_t>(unicode));

@@ -135,6 +135,12 @@ TEST(CharTextTest, FontsOfNoUse) {
             "(Adobe) /Ordering (Identity) /Supplement 0 >> /DW 500 >>",
             "\\000A\\000B\\000C",
             {u"Hi"}},
+           {"a composite font without program or map: CIDs as characters, $FFFF a blank",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H "
+            "/DescendantFonts [7 0 R] >>",
+            "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry "
+            "(Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+            "\\000A\\377\\377\\000B", {u"A B"}},
            {"a ToUnicode map that is not a stream",
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 12 >>",
             "",
