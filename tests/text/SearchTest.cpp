@@ -69,6 +69,25 @@ TEST(SearchTest, RectanglesInViewerPixels) {
   EXPECT_NEAR(rect.Top, (50 - 7.2) * 96 / 72, 4);
 }
 
+// A page turned by /Rotate is searched as the viewer shows it: turned.
+TEST(SearchTest, RectanglesOnATurnedPage) {
+  PdfBuilder pdf;
+  pdf.OnePageTree("/MediaBox [0 0 200 200] /Rotate 90 /Contents 4 0 R /Resources << /Font << "
+                  "/F1 5 0 R >> >>")
+      .Stream(4, "", ShowAt(10, 100, "Hello", 10))
+      .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  LoadedDocument loaded(pdf.Build());
+  std::vector<TkvSearchElement> results = Search(loaded.Document(), u"Hello");
+  ASSERT_EQ(results.size(), 1u);
+  // Turned a quarter clockwise: the baseline runs down the page at x = 100, the letters rise
+  // to the right, the word starts 10 points from the top.
+  const TkvSearchRect& rect = results[0].Rect;
+  EXPECT_NEAR(rect.Left, 100 * 96 / 72, 2);
+  EXPECT_NEAR(rect.Right, (100 + 7.3) * 96 / 72, 2);
+  EXPECT_NEAR(rect.Top, 10 * 96 / 72, 2);
+  EXPECT_NEAR(rect.Bottom, (10 + HelveticaWidth("Hello") * 10) * 96 / 72, 2);
+}
+
 TEST(SearchTest, AMatchStartingWithABlankTakesItsRectangleFromTheCharactersAfter) {
   const double hello = HelveticaWidth("Hello") * 10;
   // A blank in the text, and a blank inserted between two strings.
