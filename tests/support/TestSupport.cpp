@@ -82,7 +82,7 @@ std::string Bytes(std::initializer_list<int> values) {
 std::string Serialise(TkvPDBaseObject& object) {
   TkvMemoryDataStream data;
   auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false, false));
-  object.WriteTo(target.Get(), false, nullptr);
+  object.WriteTo(target.Get(), nullptr);
   return std::string(data.Bytes().begin(), data.Bytes().end());
 }
 
