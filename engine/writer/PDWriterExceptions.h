@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "base/PDFProcessor.h"
+
+// The file a save writes could not be made (a missing folder, no permission to write there,
+// a folder where the file should be).
+ORVEX_FIXED_EXCEPTION(ExCannotCreateFile, EPDFProcessor, "Could not create file");
+
+// The output took fewer bytes than were written to it (a full disk, a failing device).
+class ExWriteFailed : public EPDFProcessor {
+ public:
+  explicit ExWriteFailed(const std::string& reason)
+      : EPDFProcessor("Could not write file: " + reason) {}
+};
+
+// An incremental save appends to the file as it is: objects it keeps stay encrypted (or
+// not) as they were, so it cannot encrypt differently.
+ORVEX_FIXED_EXCEPTION(ExIncrementalEncryption, EPDFProcessor,
+                      "Encryption can only be changed by a full save, not an incremental one");
