@@ -41,6 +41,7 @@ void TkvCustomPDFDocument::Reset() {
   FPassword.clear();
   FFilename.clear();
   FWorkFileName.clear();
+  FSaveFileName.clear();
   FPermissions = TkvPDPermissions{};
 }
 
