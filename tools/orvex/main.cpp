@@ -5,6 +5,7 @@
 
 #include "InfoCommand.h"
 #include "RenderLoader.h"
+#include "SaveCommand.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr const char* kUsage =
     "Subcommands:\n"
     "  info      print document information\n"
     "  render    render pages to images\n"
+    "  save      save a copy (full or incremental, optionally encrypted)\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return RunInfoCommand(argc, argv);
   if (command == "render") return RunRenderFromModule(argc, argv);
+  if (command == "save") return RunSaveCommand(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }
