@@ -199,7 +199,7 @@ std::unique_ptr<TkvPDDictionary> TkvPDWriter::IncrementalTrailer() const {
   const TkvPDDictionary& stored = *FDoc.Trailer();
   const TkvPDXRef& table = *FDoc.Reader()->XRef();
   int32_t size =
-      std::max({table.Count(), stored.LookupInt("Size", 0), FTable->HighestNumber() + 1});
+      std::max({table.LastNumber() + 1, stored.LookupInt("Size", 0), FTable->HighestNumber() + 1});
   auto trailer = std::make_unique<TkvPDDictionary>(nullptr);
   trailer->Add("Size", std::make_unique<TkvPDInteger>(size));
   trailer->Add("Prev", std::make_unique<TkvPDInteger>(static_cast<int32_t>(

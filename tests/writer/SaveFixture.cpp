@@ -1,6 +1,14 @@
 #include "SaveFixture.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
 
 #include "document/PDBaseDoc.h"
 #include "objects/PDDictionary.h"
@@ -67,4 +75,41 @@ std::string LastTrailer(const std::string& file) {
   if (at == std::string::npos) return {};
   at += 9;
   return file.substr(at, file.find("\r\nstartxref", at) - at);
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  FPath = (std::filesystem::temp_directory_path() /
+           ("orvex-writer-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+              .string();
+  std::filesystem::remove_all(FPath);
+  std::filesystem::create_directories(FPath);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, error);
+  std::filesystem::remove_all(FPath, error);
+}
+
+std::string TempFolder::Path(const std::string& name) const {
+  return FPath + "/" + name;
+}
+
+std::vector<std::string> TempFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(FPath)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  return TestSupport::ReadFile(Path(name));
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/PDDocument.h"
 #include "document/PDPermissions.h"
@@ -10,6 +11,24 @@
 
 class TkvPDBaseObject;
 class TkvPDDictionary;
+
+// A folder of its own for a test, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string Path(const std::string& name) const;
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const;
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string FPath;
+};
 
 // A document opened from bytes held in memory, as the writer tests save it.
 class OpenedPdf {
