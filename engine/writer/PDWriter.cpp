@@ -118,6 +118,8 @@ std::string TkvPDWriter::CreationDate() const {
 }
 
 void TkvPDWriter::WriteFull() {
+  TkvPDBaseObject* pages = FDoc.Catalog()->Lookup("Pages");
+  if (!pages || !pages->IsDictionary()) throw ExUnreadablePageTree();
   int version = std::max<int>(FVersion, FEncryption ? FEncryption->MinimumVersion() : 0);
   FTarget->WriteString("%PDF-1." + std::to_string(version) + "\r\n" + kBinaryComment);
   FObjects = std::make_unique<TkvPDObjectWriter>(FDoc, *FTarget, *FTable, FEncryption.get(), true);

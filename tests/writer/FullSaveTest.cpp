@@ -13,6 +13,7 @@
 #include "objects/PDString.h"
 #include "streams/StreamExceptions.h"
 #include "writer/PDWriter.h"
+#include "writer/PDWriterExceptions.h"
 
 namespace {
 
@@ -166,6 +167,18 @@ TEST(FullSaveTest, TheDocumentStaysUsableAfterASave) {
   std::string second = Save(source.Document());
   EXPECT_EQ(first.size(), second.size());
   EXPECT_EQ(source.Document().PageCount(), 1);
+}
+
+TEST(FullSaveTest, AnUnreadablePageTreeIsNotSavedAway) {
+  // The catalog names a page tree that cannot be read: a full copy would have no pages.
+  std::string file =
+      PdfBuilder().Object(1, "<< /Type /Catalog /Pages 2 0 R >>").Object(2, "damaged").Build();
+  OpenedPdf source(file);
+  TkvMemoryDataStream output;
+  EXPECT_THROW(TkvPDWriter::Save(source.Document(), &output, TkvPDSaveOptions{}),
+               ExUnreadablePageTree);
+  // Appending keeps the file as it is: that still works.
+  EXPECT_EQ(Save(source.Document(), true).compare(0, file.size(), file), 0);
 }
 
 TEST(FullSaveTest, NoOutputStreamRaises) {
