@@ -61,6 +61,26 @@ bool Changed(const TkvPDBaseObject& object, const TkvPDXRef& table) {
   return !entry.IsSet() || entry.Type == 0;
 }
 
+// What the P entry of an encrypted file lets a user do (the bit of each permission in P;
+// revision 2 knows only the first four).
+TkvUserPermissions UserPermissionsOfP(int32_t p, bool revision3) {
+  struct Grant {
+    int32_t Bit;
+    TkvUserPermissionsType Permission;
+  };
+  static constexpr Grant kGrants[] = {{4, AllowPrint},          {8, AllowModify},
+                                      {16, AllowCopy},          {32, AllowAnnotation},
+                                      {256, AllowFormFill},     {512, AllowAccessibility},
+                                      {1024, AllowDocAssembly}, {2048, AllowHighResPrint}};
+  TkvUserPermissions permissions = kAllPermissions;
+  for (const Grant& grant : kGrants) {
+    if ((p & grant.Bit) == 0 && (revision3 || grant.Bit < 256)) {
+      permissions &= static_cast<TkvUserPermissions>(~(1u << grant.Permission));
+    }
+  }
+  return permissions;
+}
+
 std::string RandomHex(size_t bytes) {
   std::string hex;
   for (unsigned char c : SecureRandom::Bytes(bytes)) AppendHexByte(hex, c);
@@ -107,6 +127,15 @@ void TkvPDWriter::ChooseEncryption() {
   }
   const TkvEncryptionSettings* settings = given ? given : FDoc.AuthenticatedSettings();
   if (!settings) return;
+  TkvEncryptionSettings again;
+  if (!given && FDoc.OwnerAccess()) {
+    // Opened by its owner, the document grants everything; its users keep what its P
+    // allowed them: a copy made without new settings changes no restriction.
+    again = *settings;
+    again.UserPermissions = UserPermissionsOfP(FDoc.EncryptDict()->LookupInt("P", -1),
+                                               settings->Level != TkvPDFEncryptionLevel::el40Bit);
+    settings = &again;
+  }
   // Random bytes beside the creation date make every copy's file identifier, and so its
   // key, its own: two copies saved with the same passwords do not share a key stream.
   FEncryption = TkvPDOutputEncryption::Fresh(*settings, CreationDate() + RandomHex(16));

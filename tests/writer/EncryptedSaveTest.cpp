@@ -143,6 +143,18 @@ TEST(EncryptedSaveTest, ACopyOfAnEncryptedDocumentIsEncryptedAgain) {
   EXPECT_EQ(copy.find("Secret text"), std::string::npos);
 }
 
+TEST(EncryptedSaveTest, ACopyMadeByTheOwnerKeepsTheUsersRestrictions) {
+  TkvPDPermissions printAndCopy = EncryptionPermissions("user", "owner", true);
+  std::string restricted = Save(OpenedPdf(Plain()).Document(), false, &printAndCopy);
+  OpenedPdf owner(restricted, "owner");
+  std::string copy = Save(owner.Document());
+  for (const char* password : {"user", "owner"}) {
+    OpenedPdf saved(copy, password);
+    EXPECT_EQ(EncryptDict(saved).LookupInt("P", 0), -3884) << password;
+    EXPECT_EQ(saved.Base().OwnerAccess(), std::string(password) == "owner");
+  }
+}
+
 TEST(EncryptedSaveTest, EveryCopyGetsItsOwnFileIdentifier) {
   OpenedPdf first(Encrypted(true), "user");
   OpenedPdf second(Encrypted(true), "user");
