@@ -41,8 +41,7 @@ TkvPDDocument::~TkvPDDocument() {
   FCatalog.reset();
 }
 
-void TkvPDDocument::SetSecurity(const TkvPDPermissions& permissions,
-                                const std::string& password) {
+void TkvPDDocument::SetSecurity(const TkvPDPermissions& permissions, const std::string& password) {
   FPassword = password;
   if (!permissions.EncryptionEnabled) return;
   FSaveEncryption = std::make_unique<TkvEncryptionSettings>();
