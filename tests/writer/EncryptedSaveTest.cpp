@@ -184,3 +184,31 @@ TEST(EncryptedSaveTest, InfoTextAlreadyInUnicodeIsNotWidenedAgain) {
       static_cast<TkvPDDictionary*>(saved.Base().Info())->Lookup("Subject"));
   EXPECT_EQ(subject->Bytes(), std::string("\xFE\xFF\0p\0l\0a\0i\0n", 12));
 }
+
+TEST(EncryptedSaveTest, SetSecurityPacksEachPermissionToItsBit) {
+  struct Case {
+    bool TkvPDPermissions::*Flag;
+    int Bit;
+  };
+  const Case cases[] = {
+      {&TkvPDPermissions::AllowCopy, 0},        {&TkvPDPermissions::AllowModify, 1},
+      {&TkvPDPermissions::AllowPrint, 2},       {&TkvPDPermissions::AllowAnnotation, 3},
+      {&TkvPDPermissions::AllowFormFill, 4},    {&TkvPDPermissions::AllowAccessibility, 5},
+      {&TkvPDPermissions::AllowDocAssembly, 6}, {&TkvPDPermissions::AllowHighResPrint, 7}};
+  for (const Case& c : cases) {
+    TkvPDPermissions permissions;
+    permissions.EncryptionEnabled = true;
+    permissions.*c.Flag = true;
+    TkvPDDocument document;
+    document.SetSecurity(permissions, "");
+    ASSERT_NE(document.SaveEncryption(), nullptr);
+    EXPECT_EQ(document.SaveEncryption()->UserPermissions, 1 << c.Bit) << c.Bit;
+  }
+  // A record without encryption leaves the settings an earlier call made.
+  TkvPDDocument document;
+  document.SetSecurity(EncryptionPermissions("u", "o", true), "");
+  document.SetSecurity(TkvPDPermissions{}, "");
+  ASSERT_NE(document.SaveEncryption(), nullptr);
+  EXPECT_EQ(document.SaveEncryption()->Level, TkvPDFEncryptionLevel::el128Bit);
+  EXPECT_EQ(document.SaveEncryption()->UserPassword, "u");
+}
