@@ -19,6 +19,16 @@ std::unique_ptr<TkvPDString> HexString(std::string_view bytes) {
 
 }  // namespace
 
+bool TkvPDOutputEncryption::CanWrite(TkvPDFEncryptionLevel level) {
+  switch (level) {
+    case TkvPDFEncryptionLevel::el40Bit:
+    case TkvPDFEncryptionLevel::el128Bit:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::unique_ptr<TkvPDOutputEncryption> TkvPDOutputEncryption::Fresh(
     const TkvEncryptionSettings& settings, const std::string& documentText) {
   std::unique_ptr<TkvPDOutputEncryption> encryption(new TkvPDOutputEncryption());

@@ -17,6 +17,8 @@ class TkvPDDictionary;
 // it appends is encrypted with the file's own key, under the file's /Encrypt and /ID.
 class TkvPDOutputEncryption {
  public:
+  // Whether the writer can encrypt at level: RC4 with 40- or 128-bit keys.
+  static bool CanWrite(TkvPDFEncryptionLevel level);
   // documentText enters the file identifier.
   static std::unique_ptr<TkvPDOutputEncryption> Fresh(const TkvEncryptionSettings& settings,
                                                       const std::string& documentText);

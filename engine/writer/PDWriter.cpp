@@ -122,11 +122,16 @@ void TkvPDWriter::ChooseEncryption() {
   const TkvEncryptionSettings* given = FSettings && FSettings->Enabled ? FSettings : nullptr;
   if (FOptions.Incremental) {
     if (given) throw ExIncrementalEncryption();
-    if (FDoc.IsEncrypted()) FEncryption = TkvPDOutputEncryption::OfFile(FDoc);
+    if (!FDoc.IsEncrypted()) return;
+    if (!TkvPDOutputEncryption::CanWrite(FDoc.AuthenticatedSettings()->Level)) {
+      throw ExUnsupportedSaveEncryption();
+    }
+    FEncryption = TkvPDOutputEncryption::OfFile(FDoc);
     return;
   }
   const TkvEncryptionSettings* settings = given ? given : FDoc.AuthenticatedSettings();
   if (!settings) return;
+  if (!TkvPDOutputEncryption::CanWrite(settings->Level)) throw ExUnsupportedSaveEncryption();
   TkvEncryptionSettings again;
   if (!given && FDoc.OwnerAccess()) {
     // Opened by its owner, the document grants everything; its users keep what its P

@@ -24,3 +24,9 @@ ORVEX_FIXED_EXCEPTION(ExIncrementalEncryption, EPDFProcessor,
 // have no pages at all (an incremental save keeps the file's bytes and is still possible).
 ORVEX_FIXED_EXCEPTION(ExUnreadablePageTree, EPDFProcessor,
                       "The page tree cannot be read: a full save would lose every page");
+
+// An encryption the writer cannot produce (it writes the RC4 levels): the copy is refused
+// rather than written unreadable or unencrypted.
+ORVEX_FIXED_EXCEPTION(ExUnsupportedSaveEncryption, EPDFProcessor,
+                      "The document's encryption cannot be written: save it with new "
+                      "encryption settings (40- or 128-bit RC4)");

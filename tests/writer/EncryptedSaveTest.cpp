@@ -14,6 +14,8 @@
 #include "objects/PDStream.h"
 #include "objects/PDString.h"
 #include "writer/PDStreamData.h"
+#include "writer/PDWriter.h"
+#include "writer/PDWriterExceptions.h"
 
 namespace {
 
@@ -211,4 +213,17 @@ TEST(EncryptedSaveTest, SetSecurityPacksEachPermissionToItsBit) {
   ASSERT_NE(document.SaveEncryption(), nullptr);
   EXPECT_EQ(document.SaveEncryption()->Level, TkvPDFEncryptionLevel::el128Bit);
   EXPECT_EQ(document.SaveEncryption()->UserPassword, "u");
+}
+
+TEST(EncryptedSaveTest, AnEncryptionTheWriterCannotProduceIsRefused) {
+  // Any level beyond the two RC4 ones (the AES levels of later revisions): the copy would
+  // come out unreadable, or unencrypted, so none is written.
+  OpenedPdf source(Plain());
+  TkvEncryptionSettings settings;
+  settings.Enabled = true;
+  settings.Level = static_cast<TkvPDFEncryptionLevel>(2);
+  TkvMemoryDataStream output;
+  TkvPDWriter writer(source.Base(), TkvPDSaveOptions{}, &settings, 4);
+  EXPECT_THROW(writer.Write(&output), ExUnsupportedSaveEncryption);
+  EXPECT_EQ(output.Size(), 0);
 }
