@@ -190,7 +190,7 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("SC", -4, OpStrokeColor, K::okNumber, K::okNumber, K::okNumber, K::okNumber),
         OP("scn", -33, OpFillColorN, K::okNumberOrName),
         OP("SCN", -33, OpStrokeColorN, K::okNumberOrName),
-        OP("sh", 1, OpNothing, K::okName),
+        OP("sh", 1, OpShading, K::okName),
         OP("T*", 0, OpNextLine, K::okNone),
         OP("Tc", 1, OpCharSpacing, K::okNumber),
         OP("Td", 2, OpMoveText, K::okNumber, K::okNumber),
@@ -240,6 +240,7 @@ void TkvPDContentStream::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDSta
   TkvRunContext pageContext;
   TkvRunContext* outer = gContext;
   if (!gContext) gContext = &pageContext;
+  FBaseMatrix = FState->CTM;
   device.SetBaseMatrix(FState->CTM);
   device.ApplyAll(*FState);
   try {
@@ -266,6 +267,7 @@ void TkvPDContentStream::RunNested(TkvPDExportDevice& device, const TkvPDState& 
     if (guard.Entered() && FStream && FStream->DataStream()) {
       FDevice = &device;
       FState = state.Clone();
+      FBaseMatrix = FState->CTM;
       FResources = resources;
       FNested = true;
 
@@ -383,19 +385,19 @@ void TkvPDContentStream::OpRectangle(TOperands& o, int) {
 
 void TkvPDContentStream::OpFill(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->FillColorSpace())) FDevice->FillPath(*FState);
+  if (CanPaint() && PaintsFill()) FDevice->FillPath(*FState);
   EndPath();
 }
 
 void TkvPDContentStream::OpFillEvenOdd(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->FillColorSpace())) FDevice->FillPathEvenOdd(*FState);
+  if (CanPaint() && PaintsFill()) FDevice->FillPathEvenOdd(*FState);
   EndPath();
 }
 
 void TkvPDContentStream::OpStroke(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+  if (CanPaint() && PaintsStroke()) FDevice->StrokePath(*FState);
   EndPath();
 }
 
@@ -408,8 +410,8 @@ void TkvPDContentStream::OpCloseStroke(TOperands& o, int n) {
 void TkvPDContentStream::OpFillStroke(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
   if (CanPaint()) {
-    if (!IsPattern(FState->FillColorSpace())) FDevice->FillPath(*FState);
-    if (!IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+    if (PaintsFill()) FDevice->FillPath(*FState);
+    if (PaintsStroke()) FDevice->StrokePath(*FState);
   }
   EndPath();
 }
@@ -417,8 +419,8 @@ void TkvPDContentStream::OpFillStroke(TOperands&, int) {
 void TkvPDContentStream::OpFillStrokeEvenOdd(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
   if (CanPaint()) {
-    if (!IsPattern(FState->FillColorSpace())) FDevice->FillPathEvenOdd(*FState);
-    if (!IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+    if (PaintsFill()) FDevice->FillPathEvenOdd(*FState);
+    if (PaintsStroke()) FDevice->StrokePath(*FState);
   }
   EndPath();
 }
@@ -561,11 +563,13 @@ void TkvPDContentStream::SetColorSpace(const std::string& name, bool fill) {
   space->GetDefaultColor(color);
   if (fill) {
     FState->SetFillColorSpace(std::move(space));
+    FState->FillPaint = {};
     FDevice->ApplyFillColorSpace(*FState);
     FState->FillColor = color;
     FDevice->ApplyFillColor(*FState);
   } else {
     FState->SetStrokeColorSpace(std::move(space));
+    FState->StrokePaint = {};
     FDevice->ApplyStrokeColorSpace(*FState);
     FState->StrokeColor = color;
     FDevice->ApplyStrokeColor(*FState);
@@ -651,12 +655,21 @@ void TkvPDContentStream::OpStrokeColor(TOperands& o, int n) {
 
 void TkvPDContentStream::SetColor(TOperands& o, int n, bool fill) {
   const TkvPDColorSpace* space = fill ? FState->FillColorSpace() : FState->StrokeColorSpace();
-  if (IsPattern(space)) return;  // patterns are not painted
-  if (space && n != space->GetComponentCount()) return;
+  // In a Pattern space the last operand names the pattern.
+  bool pattern = IsPattern(space);
+  int components = pattern ? n - 1 : n;
+  if (components < 0 || (!pattern && space && n != space->GetComponentCount())) return;
   TkvPDState::TColor color{};
-  for (int i = 0; i < n && i < TkvPDColorSpace::kMaxComponents; ++i) {
+  for (int i = 0; i < components && i < TkvPDColorSpace::kMaxComponents; ++i) {
     if (!o[static_cast<size_t>(i)]->IsNumber()) return;
     color[static_cast<size_t>(i)] = Component(o[static_cast<size_t>(i)].get());
+  }
+  if (pattern) {
+    if (o[static_cast<size_t>(components)]->IsName()) {
+      SetPatternColor(static_cast<TkvPDName&>(*o[static_cast<size_t>(components)]).Value(), color,
+                      components, fill);
+    }
+    return;
   }
   if (fill) {
     FState->FillPattern = 0;

@@ -81,6 +81,13 @@ class TkvPDContentStream : public TkvObject {
   void ExecuteOperator(const std::string& name);
   void EndPath();
   bool CanPaint() const { return FState->HasSubpaths(); }
+  // Whether fills (strokes) paint: always, except in a Pattern space with no pattern set.
+  bool PaintsFill() const;
+  bool PaintsStroke() const;
+  // "scn"/"SCN" in a Pattern space: the named pattern, and the colour (of components
+  // values) an uncoloured pattern is painted with.
+  void SetPatternColor(const std::string& name, const TkvPDState::TColor& color, int components,
+                       bool fill);
   void FlushFont();
   void NextLine();
   void ShowString(const TkvPDString& string);
@@ -135,6 +142,7 @@ class TkvPDContentStream : public TkvObject {
   void OpStrokeColor(TOperands& o, int n);
   void OpFillColorN(TOperands& o, int n);
   void OpStrokeColorN(TOperands& o, int n);
+  void OpShading(TOperands& o, int n);
   void OpNextLine(TOperands& o, int n);
   void OpCharSpacing(TOperands& o, int n);
   void OpMoveText(TOperands& o, int n);
@@ -158,6 +166,8 @@ class TkvPDContentStream : public TkvObject {
   TkvPDDocument* FDocument;
   TkvPDExportDevice* FDevice = nullptr;
   std::unique_ptr<TkvPDState> FState;
+  // The CTM this stream started with: patterns it selects are placed from it.
+  TkvPDMatrix FBaseMatrix;
   TkvPDResource* FResources = nullptr;
   TkvPDParser* FParser = nullptr;
   int FPendingClip = 0;

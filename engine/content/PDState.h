@@ -9,6 +9,7 @@
 #include "content/PDColorSpace.h"
 #include "content/PDMatrix.h"
 #include "content/PDPath.h"
+#include "content/PDPatternPaint.h"
 
 class TkvPDFont;
 class TkvPDRect;
@@ -100,6 +101,9 @@ class TkvPDState : public TkvObject {
   TColor FillColor{};
   TColor StrokeColor{};
   int StrokePattern = 0;
+  // The patterns "scn" and "SCN" selected in a Pattern space; empty otherwise.
+  TkvPDPatternPaint FillPaint;
+  TkvPDPatternPaint StrokePaint;
   double Rise = 0;
   int Rotation;
   int PageNumber = 0;

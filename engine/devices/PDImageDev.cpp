@@ -1,6 +1,7 @@
 #include "devices/PDImageDev.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,12 @@
 #include "content/PDContentStream.h"
 #include "content/PDForm.h"
 #include "content/PDImage.h"
+#include "content/PDShading.h"
+#include "content/PDShadingPattern.h"
 #include "content/PDState.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
+#include "devices/ShadingPaintBuilder.h"
 #include "fonts/PDFont.h"
 #include "platform/PageRecording.h"
 #include "platform/PainterCanvas.h"
@@ -90,6 +94,7 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FGlyphSource = nullptr;
   FTextClip = QPainterPath();
   FTextClipPending = false;
+  FShadingPaints.clear();
 }
 
 void TkvPDImageDevice::EndPage() {
@@ -102,10 +107,14 @@ void TkvPDImageDevice::EndPage() {
   FRecording.reset();
   FPainterCanvas.reset();
   FCanvas = nullptr;
+  FShadingPaints.clear();
 }
 
 QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
-  const TkvPDMatrix& m = state.CTM;
+  return DeviceToPixels(state.CTM);
+}
+
+QTransform TkvPDImageDevice::DeviceToPixels(const TkvPDMatrix& m) const {
   return QTransform(m.a, -m.b, m.c, -m.d, m.e, FPageHeight - m.f);
 }
 
@@ -194,6 +203,10 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 }
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
+  if (UsesPattern(state.FillColorSpace())) {
+    FillWithPattern(BuildPath(state, rule), UserToPixels(state), state.FillPaint, state.FillAlpha);
+    return;
+  }
   FCanvas->FillPath(BuildPath(state, rule), UserToPixels(state),
                     ColorOf(state.GetFillRGB(), state.FillAlpha));
 }
@@ -207,7 +220,30 @@ void TkvPDImageDevice::FillPathEvenOdd(const TkvPDState& state) {
 }
 
 void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
+  if (UsesPattern(state.StrokeColorSpace())) {
+    QTransform toPixels;
+    QPainterPath outline = StrokeOutline(state, toPixels);
+    FillWithPattern(outline, toPixels, state.StrokePaint, state.StrokeAlpha);
+    return;
+  }
   FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
+}
+
+QPainterPath TkvPDImageDevice::StrokeOutline(const TkvPDState& state, QTransform& toPixels) const {
+  QPen pen = MakePen(state);
+  QPainterPath path = BuildPath(state, Qt::WindingFill);
+  toPixels = UserToPixels(state);
+  if (pen.isCosmetic()) {
+    // The thinnest line: one pixel wide whatever the CTM.
+    path = toPixels.map(path);
+    toPixels = QTransform();
+    pen.setWidthF(1);
+    pen.setCosmetic(false);
+  }
+  QPainterPathStroker stroker(pen);
+  QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
+  return outline;
 }
 
 void TkvPDImageDevice::Clip(const TkvPDState& state, Qt::FillRule rule) {
@@ -254,11 +290,17 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
 
   bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
   bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
-  if (fill) {
+  if (fill && UsesPattern(state.FillColorSpace())) {
+    FillWithPattern(glyph.Path, toPixels, state.FillPaint, state.FillAlpha);
+  } else if (fill) {
     FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
                        ColorOf(state.GetFillRGB(), state.FillAlpha));
   }
-  if (stroke) {
+  if (stroke && UsesPattern(state.StrokeColorSpace())) {
+    QPainterPathStroker stroker(MakePen(state));
+    FillWithPattern(stroker.createStroke(glyphToUser.map(glyph.Path)), userToPixels,
+                    state.StrokePaint, state.StrokeAlpha);
+  } else if (stroke) {
     // The outline in user space, stroked with the line width.
     FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
   }
@@ -308,4 +350,51 @@ void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
   PopToDepth(depth);
   FSaveFloor = floor;
   FCanvas->Restore();
+}
+
+// ---- shadings and patterns ----
+
+bool TkvPDImageDevice::UsesPattern(const TkvPDColorSpace* space) const {
+  return space && space->GetFamily() == TkvPDColorSpaceFamily::cfPattern;
+}
+
+std::shared_ptr<const TkvShadingPaint> TkvPDImageDevice::PaintOf(const TkvPDShading& shading,
+                                                                 bool background) {
+  auto& paint = FShadingPaints[{&shading, background}];
+  if (!paint) paint = TkvShadingPaintBuilder::Build(shading, background);
+  return paint;
+}
+
+void TkvPDImageDevice::FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
+                                       const TkvPDShading& shading,
+                                       const QTransform& shadingToPixels, bool inPattern,
+                                       double alpha) {
+  std::shared_ptr<const TkvShadingPaint> paint = PaintOf(shading, inPattern);
+  QTransform paintToPixels = TkvShadingPaintBuilder::PaintToShading(shading) * shadingToPixels;
+  double opacity = std::clamp(alpha, 0.0, 1.0);
+  if (const auto& box = shading.BBox()) {
+    FCanvas->Save();
+    QPainterPath rect;
+    rect.addRect(QRectF(QPointF((*box)[0], (*box)[1]), QPointF((*box)[2], (*box)[3])));
+    FCanvas->ClipPath(rect, shadingToPixels, Qt::IntersectClip);
+    FCanvas->FillShading(outline, toPixels, paint, paintToPixels, opacity);
+    FCanvas->Restore();
+    return;
+  }
+  FCanvas->FillShading(outline, toPixels, paint, paintToPixels, opacity);
+}
+
+void TkvPDImageDevice::FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
+                                       const TkvPDPatternPaint& paint, double alpha) {
+  if (!paint || outline.isEmpty()) return;
+  QTransform patternToPixels = DeviceToPixels(paint.PatternToDevice);
+  if (paint.Pattern->Type() == TkvPDPatternType::ptShading) {
+    const auto& pattern = static_cast<const TkvPDShadingPattern&>(*paint.Pattern);
+    FillWithShading(outline, toPixels, pattern.Shading(), patternToPixels, true, alpha);
+  }
+}
+
+void TkvPDImageDevice::DrawShading(const TkvPDState& state, const TkvPDShading& shading) {
+  FillWithShading(QPainterPath(), QTransform(), shading, UserToPixels(state), false,
+                  state.FillAlpha);
 }

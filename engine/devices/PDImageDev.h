@@ -3,8 +3,12 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <map>
 #include <memory>
+#include <utility>
 
+#include "content/PDPatternPaint.h"
+#include "content/PDState.h"
 #include "devices/PDExportDevice.h"
 
 class QPainter;
@@ -15,6 +19,9 @@ class TkvPageCanvas;
 class TkvPageRecording;
 class TkvPainterCanvas;
 class TkvPDFont;
+class TkvPDShading;
+class TkvPDShadingPattern;
+struct TkvShadingPaint;
 
 // The raster device: draws a page on a canvas, either recorded (the recording's bytes go
 // to an output stream at the end of the page; the viewer and the printer replay it
@@ -47,6 +54,7 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   void EndTextObject(const TkvPDState& state) override;
   void DrawImage(const TkvPDState& state, TkvPDImage& image) override;
   void DrawForm(const TkvPDState& state, TkvPDForm& form) override;
+  void DrawShading(const TkvPDState& state, const TkvPDShading& shading) override;
 
   // The transform from user space to the page's pixels (origin top left, y down).
   QTransform UserToPixels(const TkvPDState& state) const;
@@ -54,6 +62,21 @@ class TkvPDImageDevice : public TkvPDExportDevice {
  private:
   QPainterPath BuildPath(const TkvPDState& state, Qt::FillRule rule) const;
   QPen MakePen(const TkvPDState& state) const;
+  // The device space of a matrix (y up, as the CTM's) to the page's pixels.
+  QTransform DeviceToPixels(const TkvPDMatrix& toDevice) const;
+  // The outline a stroke of the state's path covers, and the transform to the pixels.
+  QPainterPath StrokeOutline(const TkvPDState& state, QTransform& toPixels) const;
+
+  // Painting with a pattern instead of a colour. A fill or stroke in a Pattern space paints
+  // only once a pattern is selected.
+  bool UsesPattern(const TkvPDColorSpace* space) const;
+  void FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
+                       const TkvPDPatternPaint& paint, double alpha);
+  void FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
+                       const TkvPDShading& shading, const QTransform& shadingToPixels,
+                       bool inPattern, double alpha);
+  // Each shading's paint is built once a page (with or without its background).
+  std::shared_ptr<const TkvShadingPaint> PaintOf(const TkvPDShading& shading, bool background);
   void Fill(const TkvPDState& state, Qt::FillRule rule);
   void Clip(const TkvPDState& state, Qt::FillRule rule);
   void PopToDepth(int depth);
@@ -74,4 +97,6 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   // Outlines of text drawn in a clipping render mode, intersected with the clip at "ET".
   QPainterPath FTextClip;
   bool FTextClipPending = false;
+  std::map<std::pair<const TkvPDShading*, bool>, std::shared_ptr<const TkvShadingPaint>>
+      FShadingPaints;
 };

@@ -7,6 +7,9 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <memory>
+
+struct TkvShadingPaint;
 
 // What the raster device draws a page on: paths, clips, images and glyphs, each with the
 // transform that takes it to the page's pixels (origin top left, y down). A painter canvas
@@ -28,4 +31,10 @@ class TkvPageCanvas {
   // One glyph: its outline in glyph pixels, glyphId naming that outline for caching.
   virtual void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                          const QColor& color) = 0;
+  // Fills path with a smooth shading, rasterised at the resolution it is drawn at;
+  // paintTransform takes the shading's space to the page's pixels. An empty path fills
+  // the whole clip.
+  virtual void FillShading(const QPainterPath& path, const QTransform& transform,
+                           const std::shared_ptr<const TkvShadingPaint>& paint,
+                           const QTransform& paintTransform, double opacity) = 0;
 };

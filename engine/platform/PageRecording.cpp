@@ -6,7 +6,7 @@
 namespace {
 
 constexpr uint32_t kMagic = 0x4F525850;  // "ORXP"
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 // Counts read from bytes beyond these are refused.
 constexpr uint32_t kMaxItems = 1u << 24;
 constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
@@ -165,6 +165,78 @@ QImage ReadImage(ByteReader& in) {
   return image;
 }
 
+void WriteColor(ByteWriter& out, const TkvShadingPaint::TColor& color) {
+  for (float c : color.C) out.Put(c);
+}
+
+TkvShadingPaint::TColor ReadColor(ByteReader& in) {
+  TkvShadingPaint::TColor color;
+  for (float& c : color.C) c = in.Get<float>();
+  return color;
+}
+
+void WriteShading(ByteWriter& out, const TkvShadingPaint& paint) {
+  out.Put(static_cast<uint8_t>(paint.Kind));
+  for (double c : paint.Coords) out.Put(c);
+  out.Put(static_cast<uint8_t>(paint.ExtendStart));
+  out.Put(static_cast<uint8_t>(paint.ExtendEnd));
+  out.Put(static_cast<uint32_t>(paint.Colors.size()));
+  for (QRgb c : paint.Colors) out.Put(c);
+  out.Put(static_cast<int32_t>(paint.GridWidth));
+  out.Put(static_cast<int32_t>(paint.GridHeight));
+  out.Put(static_cast<uint8_t>(paint.Parametric));
+  out.Put(static_cast<uint32_t>(paint.Triangles.size()));
+  for (const TkvShadingPaint::TVertex& v : paint.Triangles) {
+    out.Put(v.X);
+    out.Put(v.Y);
+    WriteColor(out, v.Color);
+  }
+  out.Put(static_cast<uint32_t>(paint.Patches.size()));
+  for (const TkvShadingPaint::TPatch& patch : paint.Patches) {
+    for (const QPointF& p : patch.P) {
+      out.Put(p.x());
+      out.Put(p.y());
+    }
+    for (const TkvShadingPaint::TColor& c : patch.Colors) WriteColor(out, c);
+  }
+  out.Put(static_cast<uint8_t>(paint.Background.has_value()));
+  out.Put(paint.Background.value_or(0));
+}
+
+std::shared_ptr<const TkvShadingPaint> ReadShading(ByteReader& in) {
+  auto paint = std::make_shared<TkvShadingPaint>();
+  auto kind = in.Get<uint8_t>();
+  if (kind > static_cast<uint8_t>(TkvShadingPaint::TKind::Patches)) in.Fail();
+  paint->Kind = static_cast<TkvShadingPaint::TKind>(kind);
+  for (double& c : paint->Coords) c = in.Get<double>();
+  paint->ExtendStart = in.Get<uint8_t>() != 0;
+  paint->ExtendEnd = in.Get<uint8_t>() != 0;
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) paint->Colors.push_back(in.Get<QRgb>());
+  paint->GridWidth = in.Get<int32_t>();
+  paint->GridHeight = in.Get<int32_t>();
+  paint->Parametric = in.Get<uint8_t>() != 0;
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TkvShadingPaint::TVertex v;
+    v.X = in.Get<float>();
+    v.Y = in.Get<float>();
+    v.Color = ReadColor(in);
+    paint->Triangles.push_back(v);
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TkvShadingPaint::TPatch patch;
+    for (QPointF& p : patch.P) {
+      double x = in.Get<double>();
+      p = QPointF(x, in.Get<double>());
+    }
+    for (TkvShadingPaint::TColor& c : patch.Colors) c = ReadColor(in);
+    paint->Patches.push_back(patch);
+  }
+  bool background = in.Get<uint8_t>() != 0;
+  auto color = in.Get<QRgb>();
+  if (background) paint->Background = color;
+  return paint;
+}
+
 // Drawing a path caches a converted form of it inside the path's shared data. Drawing a
 // private copy lets that cache go with the copy instead of living as long as the recording.
 QPainterPath DrawnCopy(const QPainterPath& path) {
@@ -179,6 +251,13 @@ QPainterPath DrawnCopy(const QPainterPath& path) {
 uint32_t TkvPageRecording::AddPath(const QPainterPath& path) {
   FPaths.push_back(path);
   return static_cast<uint32_t>(FPaths.size() - 1);
+}
+
+uint32_t TkvPageRecording::AddShading(const std::shared_ptr<const TkvShadingPaint>& paint) {
+  auto [it, added] =
+      FShadingIndex.try_emplace(paint.get(), static_cast<uint32_t>(FShadings.size()));
+  if (added) FShadings.push_back(paint);
+  return it->second;
 }
 
 void TkvPageRecording::Save() {
@@ -227,6 +306,17 @@ void TkvPageRecording::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   FCommands.push_back({TKind::Glyph, 0, it->second, 0, transform, color.rgba()});
 }
 
+void TkvPageRecording::FillShading(const QPainterPath& path, const QTransform& transform,
+                                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                                   const QTransform& paintTransform, double opacity) {
+  if (!paint) return;
+  FPaintFills.push_back({AddShading(paint), paintTransform});
+  TCommand command{TKind::Shading, 0, AddPath(path), static_cast<uint32_t>(FPaintFills.size() - 1),
+                   transform};
+  command.Opacity = opacity;
+  FCommands.push_back(command);
+}
+
 void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
   for (const TCommand& c : FCommands) {
     switch (c.Kind) {
@@ -254,6 +344,12 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
         canvas.FillGlyph(FGlyphs[c.Index].Id, FGlyphs[c.Index].Outline, c.Transform,
                          QColor::fromRgba(c.Color));
         break;
+      case TKind::Shading: {
+        const TPaintFill& fill = FPaintFills[c.Pen];
+        canvas.FillShading(DrawnCopy(FPaths[c.Index]), c.Transform, FShadings[fill.Paint],
+                           fill.Transform, c.Opacity);
+        break;
+      }
     }
   }
 }
@@ -274,6 +370,13 @@ QByteArray TkvPageRecording::ToBytes() const {
   for (const TGlyph& glyph : FGlyphs) {
     out.Put(glyph.Id);
     out.PutPath(glyph.Outline);
+  }
+  out.Put(static_cast<uint32_t>(FShadings.size()));
+  for (const auto& paint : FShadings) WriteShading(out, *paint);
+  out.Put(static_cast<uint32_t>(FPaintFills.size()));
+  for (const TPaintFill& fill : FPaintFills) {
+    out.Put(fill.Paint);
+    out.PutTransform(fill.Transform);
   }
   out.Put(static_cast<uint32_t>(FCommands.size()));
   for (const TCommand& c : FCommands) {
@@ -301,6 +404,14 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
     auto id = in.Get<uint64_t>();
     FGlyphs.push_back({id, in.GetPath()});
   }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FShadings.push_back(ReadShading(in));
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TPaintFill fill;
+    fill.Paint = in.Get<uint32_t>();
+    fill.Transform = in.GetTransform();
+    if (fill.Paint >= FShadings.size()) in.Fail();
+    FPaintFills.push_back(fill);
+  }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
     TCommand c;
     auto kind = in.Get<uint8_t>();
@@ -315,8 +426,9 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
                    : c.Kind == TKind::Glyph ? FGlyphs.size()
                                             : FPaths.size();
     bool indexed = c.Kind != TKind::Save && c.Kind != TKind::Restore;
-    bool penOk = c.Kind != TKind::Stroke || c.Pen < FPens.size();
-    if (in.Failed() || kind > uint8_t(TKind::Glyph) || (indexed && c.Index >= limit) || !penOk ||
+    bool penOk = (c.Kind != TKind::Stroke || c.Pen < FPens.size()) &&
+                 (c.Kind != TKind::Shading || c.Pen < FPaintFills.size());
+    if (in.Failed() || kind > uint8_t(TKind::Shading) || (indexed && c.Index >= limit) || !penOk ||
         c.Operation > Qt::IntersectClip) {
       *this = TkvPageRecording();
       return false;

@@ -3,10 +3,12 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/PageCanvas.h"
+#include "platform/ShadingPaint.h"
 
 // A page drawn once and kept as a replayable vector recording: the canvas calls in
 // order, glyph outlines kept once each. It is held as bytes between the device that
@@ -27,6 +29,9 @@ class TkvPageRecording : public TkvPageCanvas {
   void DrawImage(const QImage& image, const QTransform& transform, double opacity) override;
   void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                  const QColor& color) override;
+  void FillShading(const QPainterPath& path, const QTransform& transform,
+                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                   const QTransform& paintTransform, double opacity) override;
 
   // Draws the recording on canvas, in order.
   void Replay(TkvPageCanvas& canvas) const;
@@ -38,12 +43,12 @@ class TkvPageRecording : public TkvPageCanvas {
   bool FromBytes(const QByteArray& bytes);
 
  private:
-  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph };
+  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph, Shading };
   struct TCommand {
     TKind Kind = TKind::Save;
     uint8_t Operation = 0;  // clip operation
     uint32_t Index = 0;     // path, image or glyph
-    uint32_t Pen = 0;       // the pen of a stroke
+    uint32_t Pen = 0;       // the pen of a stroke, the paint fill of a shading
     QTransform Transform;
     QRgb Color = 0;
     double Opacity = 1;
@@ -53,7 +58,14 @@ class TkvPageRecording : public TkvPageCanvas {
     QPainterPath Outline;
   };
 
+  // How a shading fill places its paint.
+  struct TPaintFill {
+    uint32_t Paint = 0;
+    QTransform Transform;
+  };
+
   uint32_t AddPath(const QPainterPath& path);
+  uint32_t AddShading(const std::shared_ptr<const TkvShadingPaint>& paint);
 
   double FWidth = 0, FHeight = 0;
   std::vector<TCommand> FCommands;
@@ -62,4 +74,8 @@ class TkvPageRecording : public TkvPageCanvas {
   std::vector<QImage> FImages;
   std::vector<TGlyph> FGlyphs;
   std::unordered_map<uint64_t, uint32_t> FGlyphIndex;
+  // Shading paints, each kept once however often it fills, and the fills that use them.
+  std::vector<std::shared_ptr<const TkvShadingPaint>> FShadings;
+  std::unordered_map<const TkvShadingPaint*, uint32_t> FShadingIndex;
+  std::vector<TPaintFill> FPaintFills;
 };

@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "platform/GlyphMaskCache.h"
+#include "platform/ShadingPaint.h"
+#include "platform/ShadingRaster.h"
 
 namespace {
 
 // Glyphs larger than this many pixels are filled as paths rather than cached.
 constexpr double kMaxCachedGlyph = 256;
+// Pixels of one band of a shading drawn at once.
+constexpr int64_t kMaxBandPixels = int64_t{1} << 22;
 
 }  // namespace
 
@@ -78,4 +82,61 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   FPainter.drawImage(QPoint(static_cast<int>(std::floor(total.dx())) + mask.Left,
                             static_cast<int>(std::floor(total.dy())) + mask.Top),
                      mask.Coloured);
+}
+
+QRect TkvPainterCanvas::DrawableArea(const QPainterPath& path, const QTransform& toDevice) const {
+  const QPaintDevice* device = FPainter.device();
+  QRect area(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+  if (FPainter.hasClipping()) {
+    QTransform current = FPainter.transform();
+    area &= current.mapRect(FPainter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  if (!path.isEmpty()) {
+    area &= toDevice.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  return area;
+}
+
+void TkvPainterCanvas::FillWithImage(const QPainterPath& devicePath, const QImage& image,
+                                     QPoint origin, double opacity) {
+  FPainter.save();
+  FPainter.setTransform(QTransform());
+  FPainter.setOpacity(opacity * FPainter.opacity());
+  if (devicePath.isEmpty()) {
+    FPainter.drawImage(origin, image);
+  } else {
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    FPainter.fillPath(devicePath, brush);
+  }
+  FPainter.restore();
+}
+
+void TkvPainterCanvas::FillShading(const QPainterPath& path, const QTransform& transform,
+                                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                                   const QTransform& paintTransform, double opacity) {
+  if (!paint) return;
+  QTransform toDevice = transform * FPageToTarget;
+  QRect area = DrawableArea(path, toDevice);
+  if (area.isEmpty()) return;
+  QPainterPath devicePath = path.isEmpty() ? QPainterPath() : toDevice.map(path);
+  // Large areas are drawn in bands, so that the pixels held at once stay bounded.
+  int rows = std::max(1, static_cast<int>(kMaxBandPixels / std::max(area.width(), 1)));
+  for (int top = area.top(); top <= area.bottom(); top += rows) {
+    QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() - top + 1));
+    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    image.fill(Qt::transparent);
+    TkvShadingRaster(
+        *paint, paintTransform * FPageToTarget * QTransform::fromTranslate(-band.x(), -band.y()),
+        image)
+        .Draw();
+    FPainter.save();
+    if (band != area) {
+      FPainter.setTransform(QTransform());
+      FPainter.setClipRect(band, Qt::IntersectClip);
+    }
+    FillWithImage(devicePath, image, band.topLeft(), opacity);
+    FPainter.restore();
+  }
 }

@@ -20,8 +20,18 @@ class TkvPainterCanvas : public TkvPageCanvas {
   void DrawImage(const QImage& image, const QTransform& transform, double opacity) override;
   void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                  const QColor& color) override;
+  void FillShading(const QPainterPath& path, const QTransform& transform,
+                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                   const QTransform& paintTransform, double opacity) override;
 
  private:
+  // The device pixels that drawing may reach: the device, within the clip, within the
+  // device box of path (unless path is empty).
+  QRect DrawableArea(const QPainterPath& path, const QTransform& toDevice) const;
+  // Fills path (in device pixels; empty: the whole clip) with image placed at origin.
+  void FillWithImage(const QPainterPath& devicePath, const QImage& image, QPoint origin,
+                     double opacity);
+
   QPainter& FPainter;
   QTransform FPageToTarget;
   bool FAntiAlias;

@@ -1,0 +1,203 @@
+"""The pages paint_vs_mutool.py draws: each a 100 x 100 point page with its content, its
+resources and the objects they refer to (numbered from 5 on)."""
+from pdf_file import assemble_pdf
+
+
+def stream(entries, data):
+    return b"<< %s /Length %d >>\nstream\n%s\nendstream" % (entries, len(data), data)
+
+
+def build_pdf(case):
+    content = case["content"]
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R %s >>" % case.get("catalog", b""),
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+        b"/Resources << %s >> >>" % case.get("resources", b""),
+        stream(b"", content),
+    ]
+    return assemble_pdf(objects + case.get("objects", []))
+
+
+def pack(fields):
+    """Packs (value, bits) fields most significant bit first, padding the end to a byte."""
+    value, bits = 0, 0
+    for v, n in fields:
+        value, bits = (value << n) | v, bits + n
+    pad = -bits % 8
+    return (value << pad).to_bytes((bits + pad) // 8, "big")
+
+
+def exponential(c0, c1, n=1):
+    return (b"<< /FunctionType 2 /Domain [0 1] /C0 [%s] /C1 [%s] /N %g >>"
+            % (b" ".join(b"%g" % v for v in c0), b" ".join(b"%g" % v for v in c1), n))
+
+
+RED_TO_BLUE = exponential([1, 0, 0], [0, 0, 1])
+# Red to green over the first half, green to blue over the second.
+THREE_STOPS = (b"<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions [%s %s] >>"
+               % (exponential([1, 0, 0], [0, 1, 0]), exponential([0, 1, 0], [0, 0, 1])))
+
+
+def axial(coords, function=RED_TO_BLUE, extend=b"[true true]", space=b"/DeviceRGB", extra=b""):
+    return (b"<< /ShadingType 2 /ColorSpace %s /Coords [%s] /Function %s /Extend %s %s >>"
+            % (space, coords, function, extend, extra))
+
+
+def radial(coords, extend=b"[true true]", function=RED_TO_BLUE, extra=b""):
+    return (b"<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [%s] /Function %s /Extend %s %s >>"
+            % (coords, function, extend, extra))
+
+
+def sh(shading, content=b"/Sh sh"):
+    """A page painting one shading with sh."""
+    return {"content": content, "resources": b"/Shading << /Sh 5 0 R >>", "objects": [shading]}
+
+
+def pattern_fill(shading, content, matrix=b"[1 0 0 1 0 0]", resources=b""):
+    """A page painting with a shading pattern /P0."""
+    return {
+        "content": content,
+        "resources": b"/Pattern << /P0 5 0 R >> " + resources,
+        "objects": [b"<< /PatternType 2 /Matrix %s /Shading 7 0 R >>" % matrix,
+                    b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", shading],
+    }
+
+
+MESH_RGB = b"/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8"
+RGB_DECODE = b"/Decode [0 255 0 255 0 1 0 1 0 1]"
+
+
+def free_triangles():
+    # A triangle with a red, a green and a blue corner, then two more sharing its edges
+    # (flags 1 and 2).
+    vertices = [(0, 10, 10, (255, 0, 0)), (0, 90, 10, (0, 255, 0)), (0, 10, 60, (0, 0, 255)),
+                (1, 90, 60, (255, 255, 0)), (2, 50, 95, (0, 255, 255))]
+    data = pack([f for flag, x, y, c in vertices
+                 for f in [(flag, 8), (x, 8), (y, 8)] + [(v, 8) for v in c]])
+    return stream(b"/ShadingType 4 /BitsPerFlag 8 %s %s" % (MESH_RGB, RGB_DECODE), data)
+
+
+def free_triangles_parametric():
+    vertices = [(0, 10, 10, 0), (0, 90, 10, 128), (0, 50, 90, 255)]
+    data = pack([f for flag, x, y, t in vertices for f in [(flag, 8), (x, 8), (y, 8), (t, 8)]])
+    return stream(b"/ShadingType 4 /BitsPerFlag 8 /ColorSpace /DeviceRGB /BitsPerCoordinate 8 "
+                  b"/BitsPerComponent 8 /Decode [0 255 0 255 0 1] /Function %s" % THREE_STOPS, data)
+
+
+def lattice():
+    rows = [[(10, 10, (255, 0, 0)), (50, 15, (0, 255, 0)), (90, 10, (0, 0, 255))],
+            [(15, 50, (255, 255, 0)), (50, 50, (255, 255, 255)), (85, 50, (0, 255, 255))],
+            [(10, 90, (255, 0, 255)), (50, 85, (0, 0, 0)), (90, 90, (128, 128, 128))]]
+    data = pack([f for row in rows for x, y, c in row
+                 for f in [(x, 8), (y, 8)] + [(v, 8) for v in c]])
+    return stream(b"/ShadingType 5 /VerticesPerRow 3 %s %s" % (MESH_RGB, RGB_DECODE), data)
+
+
+# Boundary points in data order: p00 p01 p02 p03 p13 p23 p33 p32 p31 p30 p20 p10.
+BOUNDARY = [(0, 0), (0, 1), (0, 2), (0, 3), (1, 3), (2, 3), (3, 3), (3, 2), (3, 1), (3, 0),
+            (2, 0), (1, 0)]
+CORNERS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)]
+
+
+def patch_point(i, j, bend):
+    # p(i, j) on a grid over 10 ... 90, its inner rows bent sideways by bend.
+    x, y = 10 + i * 80 // 3, 10 + j * 80 // 3
+    return x + (bend if j in (1, 2) else 0), y
+
+
+def patches(tensor):
+    fields = [(0, 8)]
+    for i, j in BOUNDARY:
+        x, y = patch_point(i, j, 12)
+        fields += [(x, 8), (y, 8)]
+    if tensor:
+        for i, j in [(1, 1), (1, 2), (2, 2), (2, 1)]:
+            x, y = patch_point(i, j, -20)
+            fields += [(x, 8), (y, 8)]
+    for c in CORNERS:
+        fields += [(v, 8) for v in c]
+    kind = b"7" if tensor else b"6"
+    return stream(b"/ShadingType %s /BitsPerFlag 8 %s %s" % (kind, MESH_RGB, RGB_DECODE),
+                  pack(fields))
+
+
+def coons_sharing_an_edge():
+    # A left patch, and a right one taking its first edge from the left one's p30...p33 edge
+    # (flag 2: p33 p32 p31 p30).
+    def point(x, y):
+        return [(x, 8), (y, 8)]
+    left = [(0, 8)]
+    for i, j in BOUNDARY:
+        left += point(10 + i * 40 // 3, 10 + j * 80 // 3)
+    for c in CORNERS:
+        left += [(v, 8) for v in c]
+    right = [(2, 8)]
+    # The new patch's p00...p03 run down the shared edge; the rest goes round to the right.
+    for i, j in BOUNDARY[4:]:
+        right += point(50 + i * 40 // 3, 90 - j * 80 // 3)
+    right += [(v, 8) for v in (255, 0, 255)] + [(v, 8) for v in (0, 255, 255)]
+    return stream(b"/ShadingType 6 /BitsPerFlag 8 %s %s" % (MESH_RGB, RGB_DECODE),
+                  pack(left + right))
+
+
+# Domain 0 ... 1 squared: red with x, green with y, blue with their mean.
+XY_FUNCTION = stream(b"/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]",
+                     b"{ 2 copy add 2 div }")
+XY_SAMPLED = stream(b"/FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Size [2 2] "
+                    b"/BitsPerSample 8", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255]))
+SEPARATION = (b"[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+              b"/C1 [0 0.5 0.2] /N 1 >>]")
+
+CASES = {
+    # Shadings painted with sh, over the clip.
+    "shading-axial-extended": sh(axial(b"30 0 70 0"), b"5 5 90 90 re W n /Sh sh"),
+    "shading-axial-not-extended": sh(axial(b"30 0 70 0", extend=b"[false false]")),
+    "shading-axial-extended-start": sh(axial(b"30 0 70 30", extend=b"[true false]")),
+    "shading-axial-gray-curve": sh(axial(b"0 0 100 0", exponential([0], [1], 2),
+                                         space=b"/DeviceGray")),
+    "shading-axial-function-array": sh(axial(
+        b"0 0 0 100", b"[%s %s %s]" % (exponential([1], [0]), exponential([0], [1]),
+                                        exponential([0.5], [0.5])))),
+    "shading-axial-stitched": sh(axial(b"10 10 90 90", THREE_STOPS)),
+    "shading-axial-separation": sh(axial(b"0 0 100 0", exponential([0], [1]), space=SEPARATION)),
+    "shading-axial-rotated": sh(axial(b"0 0 60 0"), b"0.7 0.7 -0.7 0.7 50 0 cm /Sh sh"),
+    "shading-axial-bbox": sh(axial(b"0 0 100 0", extra=b"/BBox [20 30 70 60]")),
+    "shading-radial-concentric": sh(radial(b"50 50 0 50 50 40")),
+    "shading-radial-focus": sh(radial(b"35 40 0 50 50 45", b"[false true]")),
+    "shading-radial-cone": sh(radial(b"30 50 10 70 50 25", b"[false false]")),
+    "shading-radial-cone-extended": sh(radial(b"30 50 10 70 50 25")),
+    "shading-function-postscript": {
+        "content": b"/Sh sh", "resources": b"/Shading << /Sh 5 0 R >>",
+        "objects": [b"<< /ShadingType 1 /ColorSpace /DeviceRGB /Matrix [80 0 0 80 10 10] "
+                    b"/Function 6 0 R >>", XY_FUNCTION]},
+    "shading-function-sampled": {
+        "content": b"/Sh sh", "resources": b"/Shading << /Sh 5 0 R >>",
+        "objects": [b"<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                    b"/Matrix [60 0 20 60 10 20] /Function 6 0 R >>", XY_SAMPLED]},
+    "shading-free-triangles": sh(free_triangles()),
+    "shading-free-triangles-function": sh(free_triangles_parametric()),
+    "shading-lattice": sh(lattice()),
+    "shading-coons": sh(patches(False)),
+    "shading-coons-shared-edge": sh(coons_sharing_an_edge()),
+    "shading-tensor": sh(patches(True)),
+    "shading-mesh-scaled": sh(lattice(), b"0.5 0 0 0.5 25 25 cm /Sh sh"),
+    # Shading patterns filling, stroking and showing text.
+    "pattern-shading-fill": pattern_fill(axial(b"0 0 100 100"),
+                                         b"/Pattern cs /P0 scn 10 10 80 80 re f"),
+    "pattern-shading-matrix": pattern_fill(radial(b"0 0 0 0 0 40"),
+                                           b"/Pattern cs /P0 scn 10 10 80 80 re f",
+                                           b"[1 0 0 0.5 50 50]"),
+    "pattern-shading-ignores-cm": pattern_fill(axial(b"0 0 100 0"),
+                                               b"0.5 0 0 0.5 0 0 cm /Pattern cs /P0 scn "
+                                               b"20 20 160 160 re f"),
+    "pattern-shading-background": pattern_fill(
+        radial(b"50 50 0 50 50 30", b"[false false]", extra=b"/Background [0 0.6 0]"),
+        b"/Pattern cs /P0 scn 5 5 90 90 re f"),
+    "pattern-shading-stroke": pattern_fill(axial(b"0 0 100 0"),
+                                           b"16 w /Pattern CS /P0 SCN 10 50 m 90 80 l 50 10 l S"),
+    "pattern-shading-text": pattern_fill(axial(b"0 0 100 0", THREE_STOPS),
+                                         b"BT /F1 80 Tf /Pattern cs /P0 scn 5 20 Td (W) Tj ET",
+                                         resources=b"/Font << /F1 6 0 R >>"),
+    "pattern-shading-mesh": pattern_fill(lattice(), b"/Pattern cs /P0 scn 20 0 60 100 re f"),
+}
