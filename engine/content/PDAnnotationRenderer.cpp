@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "content/PDAppearanceStream.h"
+#include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDResource.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 #include "document/PDCatalog.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"

@@ -3,7 +3,7 @@
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
 #include "content/PDShading.h"
-#include "devices/PDExportDevice.h"
+#include "content/PDExportDevice.h"
 #include "objects/PDName.h"
 
 namespace {

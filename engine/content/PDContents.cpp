@@ -1,11 +1,11 @@
 #include "content/PDContents.h"
 
 #include "content/PDAnnotationRenderer.h"
+#include "content/PDExportDevice.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 #include "document/PDPage.h"
-#include "document/PDRect.h"
 #include "objects/PDArray.h"
+#include "objects/PDRect.h"
 #include "objects/PDStream.h"
 
 TkvPDContents::TkvPDContents(TkvPDBaseObject* contents, TkvPDDocument* document, TkvPDPage* page)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/PDDeviceGrayColorSpace.h"
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
+#include "content/PDExportDevice.h"
 #include "content/PDPatternPaint.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 
 class QPainter;
 class TkvDataStream;

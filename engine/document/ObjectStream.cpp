@@ -3,7 +3,6 @@
 #include <string>
 
 #include "document/PDParser.h"
-#include "document/PDXRef.h"
 #include "objects/PDError.h"
 #include "objects/PDInteger.h"
 #include "objects/PDStream.h"
@@ -28,15 +27,12 @@ bool NextNonNegativeInteger(TkvPDParser& parser, int32_t& value) {
 
 }  // namespace
 
-TkvObjectStream::TkvObjectStream(TkvPDXRef& xref, int32_t streamNumber)
+TkvObjectStream::TkvObjectStream(TkvPDStream* stream, int32_t streamNumber, TkvPDBaseDoc* doc)
     : FStreamNumber(streamNumber) {
-  Load(xref);
+  if (stream) Load(*stream, doc);
 }
 
-void TkvObjectStream::Load(TkvPDXRef& xref) {
-  std::unique_ptr<TkvPDBaseObject> fetched = xref.Fetch(FStreamNumber);
-  if (!fetched->IsStream()) return;
-  auto& stream = static_cast<TkvPDStream&>(*fetched);
+void TkvObjectStream::Load(TkvPDStream& stream, TkvPDBaseDoc* doc) {
   int32_t count = stream.Dict()->LookupInt("N", 0);
   int32_t first = stream.Dict()->LookupInt("First", -1);
   if (count <= 0 || first < 0) return;
@@ -46,7 +42,7 @@ void TkvObjectStream::Load(TkvPDXRef& xref) {
 
   // The header: N pairs of object number and offset (relative to First), offsets rising.
   std::vector<int32_t> numbers, offsets;
-  auto header = ParserOver(xref.Doc(), data, 0, first);
+  auto header = ParserOver(doc, data, 0, first);
   for (int32_t i = 0; i < count; ++i) {
     int32_t number = 0, offset = 0;
     if (!NextNonNegativeInteger(*header, number) || !NextNonNegativeInteger(*header, offset)) {
@@ -60,7 +56,7 @@ void TkvObjectStream::Load(TkvPDXRef& xref) {
   for (size_t i = 0; i < numbers.size(); ++i) {
     int64_t start = int64_t{first} + offsets[i];
     int64_t end = i + 1 < offsets.size() ? int64_t{first} + offsets[i + 1] : data.Size();
-    FObjects.push_back(ParserOver(xref.Doc(), data, start, end)->GetObj());
+    FObjects.push_back(ParserOver(doc, data, start, end)->GetObj());
   }
   FObjectNumbers = std::move(numbers);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "content/PDContents.h"
+#include "content/PDExportDevice.h"
 #include "content/PDResource.h"
-#include "devices/PDExportDevice.h"
 #include "document/PDBaseExceptions.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"

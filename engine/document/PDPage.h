@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/RefPtr.h"
+#include "document/PDElement.h"
 #include "document/PDInheritedProperty.h"
-#include "document/PDRect.h"
-#include "objects/PDElement.h"
+#include "objects/PDRect.h"
 
 class TkvPDPageTree;
 class TkvPDContents;

@@ -371,7 +371,9 @@ std::unique_ptr<TkvPDBaseObject> TkvPDXRef::FetchFromObjectStream(int32_t number
     // An object stream whose reading leads back to itself (it lists itself, or its
     // /Length lives inside it) gives nothing instead of recursing.
     if (!FObjectStreamsLoading.insert(streamNumber).second) return std::make_unique<TkvPDError>();
-    auto loaded = std::make_unique<TkvObjectStream>(*this, streamNumber);
+    std::unique_ptr<TkvPDBaseObject> fetched = Fetch(streamNumber);
+    auto* stream = fetched->IsStream() ? static_cast<TkvPDStream*>(fetched.get()) : nullptr;
+    auto loaded = std::make_unique<TkvObjectStream>(stream, streamNumber, FDoc);
     FObjectStreamsLoading.erase(streamNumber);
     if (FObjectStreams.size() == kObjectStreamCacheSize) FObjectStreams.pop_back();
     FObjectStreams.insert(FObjectStreams.begin(), std::move(loaded));

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "content/PDContentStream.h"
+#include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDImage.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 
 // Logs each call as a short line; text calls carry their positions.
 class RecordingDevice : public TkvPDExportDevice {

@@ -14,7 +14,7 @@
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 #include "streams/FileDataStream.h"
 
 namespace {
