@@ -11,9 +11,11 @@
 #include "content/PDForm.h"
 #include "content/PDImage.h"
 #include "content/PDImageConverter.h"
+#include "content/PDPatternColorSpace.h"
 #include "content/PDShading.h"
 #include "content/PDShadingPattern.h"
 #include "content/PDState.h"
+#include "content/PDTilingPattern.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
 #include "devices/ShadingPaintBuilder.h"
@@ -96,6 +98,7 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FTextClip = QPainterPath();
   FTextClipPending = false;
   FShadingPaints.clear();
+  FTiles.clear();
 }
 
 void TkvPDImageDevice::EndPage() {
@@ -109,6 +112,7 @@ void TkvPDImageDevice::EndPage() {
   FPainterCanvas.reset();
   FCanvas = nullptr;
   FShadingPaints.clear();
+  FTiles.clear();
 }
 
 QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
@@ -205,7 +209,7 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
   if (UsesPattern(state.FillColorSpace())) {
-    FillWithPattern(BuildPath(state, rule), UserToPixels(state), state.FillPaint, state.FillAlpha);
+    FillWithPattern(BuildPath(state, rule), UserToPixels(state), state, true);
     return;
   }
   FCanvas->FillPath(BuildPath(state, rule), UserToPixels(state),
@@ -224,7 +228,7 @@ void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
   if (UsesPattern(state.StrokeColorSpace())) {
     QTransform toPixels;
     QPainterPath outline = StrokeOutline(state, toPixels);
-    FillWithPattern(outline, toPixels, state.StrokePaint, state.StrokeAlpha);
+    FillWithPattern(outline, toPixels, state, false);
     return;
   }
   FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
@@ -292,15 +296,14 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
   bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
   if (fill && UsesPattern(state.FillColorSpace())) {
-    FillWithPattern(glyph.Path, toPixels, state.FillPaint, state.FillAlpha);
+    FillWithPattern(glyph.Path, toPixels, state, true);
   } else if (fill) {
     FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
                        ColorOf(state.GetFillRGB(), state.FillAlpha));
   }
   if (stroke && UsesPattern(state.StrokeColorSpace())) {
     QPainterPathStroker stroker(MakePen(state));
-    FillWithPattern(stroker.createStroke(glyphToUser.map(glyph.Path)), userToPixels,
-                    state.StrokePaint, state.StrokeAlpha);
+    FillWithPattern(stroker.createStroke(glyphToUser.map(glyph.Path)), userToPixels, state, false);
   } else if (stroke) {
     // The outline in user space, stroked with the line width.
     FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
@@ -387,13 +390,77 @@ void TkvPDImageDevice::FillWithShading(const QPainterPath& outline, const QTrans
 }
 
 void TkvPDImageDevice::FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
-                                       const TkvPDPatternPaint& paint, double alpha) {
+                                       const TkvPDState& state, bool fill) {
+  const TkvPDPatternPaint& paint = fill ? state.FillPaint : state.StrokePaint;
+  double alpha = std::clamp(fill ? state.FillAlpha : state.StrokeAlpha, 0.0, 1.0);
   if (!paint || outline.isEmpty()) return;
   QTransform patternToPixels = DeviceToPixels(paint.PatternToDevice);
   if (paint.Pattern->Type() == TkvPDPatternType::ptShading) {
     const auto& pattern = static_cast<const TkvPDShadingPattern&>(*paint.Pattern);
     FillWithShading(outline, toPixels, pattern.Shading(), patternToPixels, true, alpha);
+    return;
   }
+  const auto& pattern = static_cast<const TkvPDTilingPattern&>(*paint.Pattern);
+  std::shared_ptr<const TkvTilePaint> tile = TileOf(pattern);
+  if (!tile) return;
+  QColor stencil = pattern.IsColoured() ? QColor() : StencilColor(state, fill);
+  FCanvas->FillTiling(outline, toPixels, tile, patternToPixels, stencil, alpha);
+}
+
+QColor TkvPDImageDevice::StencilColor(const TkvPDState& state, bool fill) const {
+  const TkvPDColorSpace* space = fill ? state.FillColorSpace() : state.StrokeColorSpace();
+  const auto* patternSpace = static_cast<const TkvPDPatternColorSpace*>(space);
+  TkvPDState::TRGB rgb{};
+  if (const TkvPDColorSpace* base = patternSpace->Base()) {
+    base->GetRGB(fill ? state.FillColor : state.StrokeColor, rgb);
+  }
+  return ColorOf(rgb, 1.0);
+}
+
+void TkvPDImageDevice::RecordInto(TkvPageCanvas& canvas, double pageHeight,
+                                  const std::function<void()>& draw) {
+  TkvPageCanvas* canvasBefore = FCanvas;
+  double heightBefore = FPageHeight;
+  int depthBefore = FSaveDepth, floorBefore = FSaveFloor;
+  TkvGlyphSource* glyphsBefore = FGlyphSource;
+  QPainterPath textClipBefore = FTextClip;
+  bool textClipPendingBefore = FTextClipPending;
+  FCanvas = &canvas;
+  FPageHeight = pageHeight;
+  FSaveDepth = FSaveFloor = 0;
+  FTextClip = QPainterPath();
+  FTextClipPending = false;
+  draw();
+  PopToDepth(0);
+  FCanvas = canvasBefore;
+  FPageHeight = heightBefore;
+  FSaveDepth = depthBefore;
+  FSaveFloor = floorBefore;
+  FGlyphSource = glyphsBefore;
+  FTextClip = textClipBefore;
+  FTextClipPending = textClipPendingBefore;
+}
+
+std::shared_ptr<const TkvTilePaint> TkvPDImageDevice::TileOf(const TkvPDTilingPattern& pattern) {
+  auto [slot, added] = FTiles.try_emplace(&pattern);
+  if (!added) return slot->second;
+  // The cell is recorded in pattern space: its pixels are pattern units, y as in pattern
+  // space, which a CTM that turns y over gives with a page of no height.
+  auto cell = std::make_shared<TkvPageRecording>();
+  TkvPDState cellState(0, 72, 72, nullptr);
+  cellState.CTM = TkvPDMatrix(1, 0, 0, -1, 0, 0);
+  RecordInto(*cell, 0, [&] {
+    TkvPDContentStream stream(&pattern.Stream(), pattern.Document());
+    stream.RunNested(*this, cellState, pattern.Resources());
+  });
+  const auto& box = pattern.BBox();
+  auto tile = std::make_shared<TkvTilePaint>();
+  tile->Cell = std::move(cell);
+  tile->BBox = QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3]));
+  tile->XStep = pattern.XStep();
+  tile->YStep = pattern.YStep();
+  FTiles[&pattern] = tile;
+  return tile;
 }
 
 void TkvPDImageDevice::DrawShading(const TkvPDState& state, const TkvPDShading& shading) {

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,7 +22,9 @@ class TkvPainterCanvas;
 class TkvPDFont;
 class TkvPDShading;
 class TkvPDShadingPattern;
+class TkvPDTilingPattern;
 struct TkvShadingPaint;
+struct TkvTilePaint;
 
 // The raster device: draws a page on a canvas, either recorded (the recording's bytes go
 // to an output stream at the end of the page; the viewer and the printer replay it
@@ -71,12 +74,21 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   // only once a pattern is selected.
   bool UsesPattern(const TkvPDColorSpace* space) const;
   void FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
-                       const TkvPDPatternPaint& paint, double alpha);
+                       const TkvPDState& state, bool fill);
   void FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
                        const TkvPDShading& shading, const QTransform& shadingToPixels,
                        bool inPattern, double alpha);
   // Each shading's paint is built once a page (with or without its background).
   std::shared_ptr<const TkvShadingPaint> PaintOf(const TkvPDShading& shading, bool background);
+  // Each tiling pattern's cell is recorded once a page; nullptr while it is being recorded
+  // (a pattern that paints with itself) or when it cannot be drawn.
+  std::shared_ptr<const TkvTilePaint> TileOf(const TkvPDTilingPattern& pattern);
+  // The colour an uncoloured pattern paints with: the state's colour in the pattern
+  // space's underlying space.
+  QColor StencilColor(const TkvPDState& state, bool fill) const;
+  // Runs draw with canvas in place of the page's canvas, pixels being pageHeight high
+  // (y counted down from there); the page's saves, clips and font stay as they were.
+  void RecordInto(TkvPageCanvas& canvas, double pageHeight, const std::function<void()>& draw);
   void Fill(const TkvPDState& state, Qt::FillRule rule);
   void Clip(const TkvPDState& state, Qt::FillRule rule);
   void PopToDepth(int depth);
@@ -99,4 +111,5 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   bool FTextClipPending = false;
   std::map<std::pair<const TkvPDShading*, bool>, std::shared_ptr<const TkvShadingPaint>>
       FShadingPaints;
+  std::map<const TkvPDTilingPattern*, std::shared_ptr<const TkvTilePaint>> FTiles;
 };

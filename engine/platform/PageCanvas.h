@@ -10,6 +10,7 @@
 #include <memory>
 
 struct TkvShadingPaint;
+struct TkvTilePaint;
 
 // What the raster device draws a page on: paths, clips, images and glyphs, each with the
 // transform that takes it to the page's pixels (origin top left, y down). A painter canvas
@@ -37,4 +38,11 @@ class TkvPageCanvas {
   virtual void FillShading(const QPainterPath& path, const QTransform& transform,
                            const std::shared_ptr<const TkvShadingPaint>& paint,
                            const QTransform& paintTransform, double opacity) = 0;
+  // Fills path with a tiling pattern: copies of its cell over pattern space, which
+  // patternToPixels takes to the page's pixels. A valid stencil colour paints where the
+  // cell paints, in that colour (an uncoloured pattern).
+  virtual void FillTiling(const QPainterPath& path, const QTransform& transform,
+                          const std::shared_ptr<const TkvTilePaint>& tile,
+                          const QTransform& patternToPixels, const QColor& stencil,
+                          double opacity) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -21,6 +22,18 @@ class ByteWriter {
   }
   void PutBytes(const void* data, size_t size) {
     FBytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+  }
+  // A count, then the items' bytes as they are in memory.
+  template <typename T>
+  void PutArray(const std::vector<T>& items) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Put(static_cast<uint32_t>(items.size()));
+    PutBytes(items.data(), items.size() * sizeof(T));
+  }
+  // A length, then the bytes.
+  void PutBlob(const QByteArray& bytes) {
+    Put(static_cast<uint32_t>(bytes.size()));
+    PutBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
   }
   void PutTransform(const QTransform& t) {
     for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) Put(v);
@@ -102,6 +115,28 @@ class ByteReader {
     }
     return path;
   }
+  // What PutArray wrote.
+  template <typename T>
+  void GetArray(std::vector<T>& items) {
+    uint32_t count = Count();
+    if (FFailed || count > static_cast<uint64_t>(FSize - FPos) / sizeof(T)) {
+      FFailed = true;
+      return;
+    }
+    items.resize(count);
+    Take(items.data(), count * sizeof(T));
+  }
+  // A length and that many bytes, as PutBlob wrote them.
+  QByteArray GetBlob() {
+    auto size = Get<uint32_t>();
+    if (FFailed || size > static_cast<uint64_t>(FSize - FPos)) {
+      FFailed = true;
+      return {};
+    }
+    QByteArray blob(FData + FPos, static_cast<qsizetype>(size));
+    FPos += static_cast<qsizetype>(size);
+    return blob;
+  }
   bool Failed() const { return FFailed; }
   void Fail() { FFailed = true; }
 
@@ -165,16 +200,6 @@ QImage ReadImage(ByteReader& in) {
   return image;
 }
 
-void WriteColor(ByteWriter& out, const TkvShadingPaint::TColor& color) {
-  for (float c : color.C) out.Put(c);
-}
-
-TkvShadingPaint::TColor ReadColor(ByteReader& in) {
-  TkvShadingPaint::TColor color;
-  for (float& c : color.C) c = in.Get<float>();
-  return color;
-}
-
 void WriteShading(ByteWriter& out, const TkvShadingPaint& paint) {
   out.Put(static_cast<uint8_t>(paint.Kind));
   for (double c : paint.Coords) out.Put(c);
@@ -185,20 +210,8 @@ void WriteShading(ByteWriter& out, const TkvShadingPaint& paint) {
   out.Put(static_cast<int32_t>(paint.GridWidth));
   out.Put(static_cast<int32_t>(paint.GridHeight));
   out.Put(static_cast<uint8_t>(paint.Parametric));
-  out.Put(static_cast<uint32_t>(paint.Triangles.size()));
-  for (const TkvShadingPaint::TVertex& v : paint.Triangles) {
-    out.Put(v.X);
-    out.Put(v.Y);
-    WriteColor(out, v.Color);
-  }
-  out.Put(static_cast<uint32_t>(paint.Patches.size()));
-  for (const TkvShadingPaint::TPatch& patch : paint.Patches) {
-    for (const QPointF& p : patch.P) {
-      out.Put(p.x());
-      out.Put(p.y());
-    }
-    for (const TkvShadingPaint::TColor& c : patch.Colors) WriteColor(out, c);
-  }
+  out.PutArray(paint.Triangles);
+  out.PutArray(paint.Patches);
   out.Put(static_cast<uint8_t>(paint.Background.has_value()));
   out.Put(paint.Background.value_or(0));
 }
@@ -215,22 +228,8 @@ std::shared_ptr<const TkvShadingPaint> ReadShading(ByteReader& in) {
   paint->GridWidth = in.Get<int32_t>();
   paint->GridHeight = in.Get<int32_t>();
   paint->Parametric = in.Get<uint8_t>() != 0;
-  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
-    TkvShadingPaint::TVertex v;
-    v.X = in.Get<float>();
-    v.Y = in.Get<float>();
-    v.Color = ReadColor(in);
-    paint->Triangles.push_back(v);
-  }
-  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
-    TkvShadingPaint::TPatch patch;
-    for (QPointF& p : patch.P) {
-      double x = in.Get<double>();
-      p = QPointF(x, in.Get<double>());
-    }
-    for (TkvShadingPaint::TColor& c : patch.Colors) c = ReadColor(in);
-    paint->Patches.push_back(patch);
-  }
+  in.GetArray(paint->Triangles);
+  in.GetArray(paint->Patches);
   bool background = in.Get<uint8_t>() != 0;
   auto color = in.Get<QRgb>();
   if (background) paint->Background = color;
@@ -251,6 +250,12 @@ QPainterPath DrawnCopy(const QPainterPath& path) {
 uint32_t TkvPageRecording::AddPath(const QPainterPath& path) {
   FPaths.push_back(path);
   return static_cast<uint32_t>(FPaths.size() - 1);
+}
+
+uint32_t TkvPageRecording::AddTile(const std::shared_ptr<const TkvTilePaint>& tile) {
+  auto [it, added] = FTileIndex.try_emplace(tile.get(), static_cast<uint32_t>(FTiles.size()));
+  if (added) FTiles.push_back(tile);
+  return it->second;
 }
 
 uint32_t TkvPageRecording::AddShading(const std::shared_ptr<const TkvShadingPaint>& paint) {
@@ -317,6 +322,54 @@ void TkvPageRecording::FillShading(const QPainterPath& path, const QTransform& t
   FCommands.push_back(command);
 }
 
+void TkvPageRecording::FillTiling(const QPainterPath& path, const QTransform& transform,
+                                  const std::shared_ptr<const TkvTilePaint>& tile,
+                                  const QTransform& patternToPixels, const QColor& stencil,
+                                  double opacity) {
+  if (!tile || !tile->Cell) return;
+  FPaintFills.push_back({AddTile(tile), patternToPixels});
+  TCommand command{TKind::Tiling, static_cast<uint8_t>(stencil.isValid()),
+                   AddPath(path), static_cast<uint32_t>(FPaintFills.size() - 1),
+                   transform,     stencil.isValid() ? stencil.rgba() : 0};
+  command.Opacity = opacity;
+  FCommands.push_back(command);
+}
+
+QRectF TkvPageRecording::PaintedBounds() const {
+  constexpr double kUnbounded = 1e30;
+  QRectF bounds;
+  for (const TCommand& c : FCommands) {
+    QRectF box;
+    switch (c.Kind) {
+      case TKind::Fill:
+      case TKind::Shading:
+      case TKind::Tiling:
+        box = FPaths[c.Index].controlPointRect();
+        if (FPaths[c.Index].isEmpty() && c.Kind != TKind::Fill) {
+          return QRectF(-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded);
+        }
+        break;
+      case TKind::Stroke: {
+        // Miters reach out by at most half the width times the miter limit.
+        const QPen& pen = FPens[c.Pen];
+        double reach = pen.widthF() * std::max(1.0, pen.miterLimit()) / 2 + 1;
+        box = FPaths[c.Index].controlPointRect().adjusted(-reach, -reach, reach, reach);
+        break;
+      }
+      case TKind::Image:
+        box = QRectF(0, 0, FImages[c.Index].width(), FImages[c.Index].height());
+        break;
+      case TKind::Glyph:
+        box = FGlyphs[c.Index].Outline.controlPointRect();
+        break;
+      default:
+        continue;
+    }
+    bounds |= c.Transform.mapRect(box);
+  }
+  return bounds;
+}
+
 void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
   for (const TCommand& c : FCommands) {
     switch (c.Kind) {
@@ -350,6 +403,13 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
                            fill.Transform, c.Opacity);
         break;
       }
+      case TKind::Tiling: {
+        const TPaintFill& fill = FPaintFills[c.Pen];
+        canvas.FillTiling(DrawnCopy(FPaths[c.Index]), c.Transform, FTiles[fill.Paint],
+                          fill.Transform, c.Operation ? QColor::fromRgba(c.Color) : QColor(),
+                          c.Opacity);
+        break;
+      }
     }
   }
 }
@@ -373,6 +433,14 @@ QByteArray TkvPageRecording::ToBytes() const {
   }
   out.Put(static_cast<uint32_t>(FShadings.size()));
   for (const auto& paint : FShadings) WriteShading(out, *paint);
+  out.Put(static_cast<uint32_t>(FTiles.size()));
+  for (const auto& tile : FTiles) {
+    out.PutBlob(tile->Cell->ToBytes());
+    for (double v : {tile->BBox.x(), tile->BBox.y(), tile->BBox.width(), tile->BBox.height(),
+                     tile->XStep, tile->YStep}) {
+      out.Put(v);
+    }
+  }
   out.Put(static_cast<uint32_t>(FPaintFills.size()));
   for (const TPaintFill& fill : FPaintFills) {
     out.Put(fill.Paint);
@@ -392,6 +460,10 @@ QByteArray TkvPageRecording::ToBytes() const {
 }
 
 bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
+  return Read(bytes, 0);
+}
+
+bool TkvPageRecording::Read(const QByteArray& bytes, int depth) {
   *this = TkvPageRecording();
   ByteReader in(bytes);
   if (in.Get<uint32_t>() != kMagic || in.Get<uint32_t>() != kVersion) return false;
@@ -406,10 +478,23 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
   }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FShadings.push_back(ReadShading(in));
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    auto tile = std::make_shared<TkvTilePaint>();
+    QByteArray cell = in.GetBlob();
+    auto recording = std::make_shared<TkvPageRecording>();
+    if (depth >= kMaxNesting || !recording->Read(cell, depth + 1)) in.Fail();
+    tile->Cell = std::move(recording);
+    double box[4];
+    for (double& v : box) v = in.Get<double>();
+    tile->BBox = QRectF(box[0], box[1], box[2], box[3]);
+    tile->XStep = in.Get<double>();
+    tile->YStep = in.Get<double>();
+    FTiles.push_back(std::move(tile));
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
     TPaintFill fill;
     fill.Paint = in.Get<uint32_t>();
     fill.Transform = in.GetTransform();
-    if (fill.Paint >= FShadings.size()) in.Fail();
+    if (fill.Paint >= std::max(FShadings.size(), FTiles.size())) in.Fail();
     FPaintFills.push_back(fill);
   }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
@@ -426,9 +511,12 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
                    : c.Kind == TKind::Glyph ? FGlyphs.size()
                                             : FPaths.size();
     bool indexed = c.Kind != TKind::Save && c.Kind != TKind::Restore;
+    bool filled = c.Kind == TKind::Shading || c.Kind == TKind::Tiling;
     bool penOk = (c.Kind != TKind::Stroke || c.Pen < FPens.size()) &&
-                 (c.Kind != TKind::Shading || c.Pen < FPaintFills.size());
-    if (in.Failed() || kind > uint8_t(TKind::Shading) || (indexed && c.Index >= limit) || !penOk ||
+                 (!filled || (c.Pen < FPaintFills.size() &&
+                              FPaintFills[c.Pen].Paint <
+                                  (c.Kind == TKind::Shading ? FShadings.size() : FTiles.size())));
+    if (in.Failed() || kind > uint8_t(TKind::Tiling) || (indexed && c.Index >= limit) || !penOk ||
         c.Operation > Qt::IntersectClip) {
       *this = TkvPageRecording();
       return false;

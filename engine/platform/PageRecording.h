@@ -9,6 +9,7 @@
 
 #include "platform/PageCanvas.h"
 #include "platform/ShadingPaint.h"
+#include "platform/TilePaint.h"
 
 // A page drawn once and kept as a replayable vector recording: the canvas calls in
 // order, glyph outlines kept once each. It is held as bytes between the device that
@@ -32,10 +33,19 @@ class TkvPageRecording : public TkvPageCanvas {
   void FillShading(const QPainterPath& path, const QTransform& transform,
                    const std::shared_ptr<const TkvShadingPaint>& paint,
                    const QTransform& paintTransform, double opacity) override;
+  void FillTiling(const QPainterPath& path, const QTransform& transform,
+                  const std::shared_ptr<const TkvTilePaint>& tile,
+                  const QTransform& patternToPixels, const QColor& stencil,
+                  double opacity) override;
 
   // Draws the recording on canvas, in order.
   void Replay(TkvPageCanvas& canvas) const;
   double Width() const { return FWidth; }
+  // How many drawing calls the recording holds: a measure of the work of a replay.
+  size_t CommandCount() const { return FCommands.size(); }
+  // A rectangle holding every pixel the recording may paint (clips aside); unbounded when
+  // it fills whole clips.
+  QRectF PaintedBounds() const;
   double Height() const { return FHeight; }
 
   QByteArray ToBytes() const;
@@ -43,12 +53,14 @@ class TkvPageRecording : public TkvPageCanvas {
   bool FromBytes(const QByteArray& bytes);
 
  private:
-  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph, Shading };
+  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph, Shading, Tiling };
+  // Recordings held inside recordings (pattern cells) deeper than this are refused.
+  static constexpr int kMaxNesting = 16;
   struct TCommand {
     TKind Kind = TKind::Save;
-    uint8_t Operation = 0;  // clip operation
+    uint8_t Operation = 0;  // clip operation; 1 for a tiling fill in a stencil colour
     uint32_t Index = 0;     // path, image or glyph
-    uint32_t Pen = 0;       // the pen of a stroke, the paint fill of a shading
+    uint32_t Pen = 0;       // the pen of a stroke, the paint fill of a shading or tiling
     QTransform Transform;
     QRgb Color = 0;
     double Opacity = 1;
@@ -58,7 +70,7 @@ class TkvPageRecording : public TkvPageCanvas {
     QPainterPath Outline;
   };
 
-  // How a shading fill places its paint.
+  // How a shading or tiling fill places its paint.
   struct TPaintFill {
     uint32_t Paint = 0;
     QTransform Transform;
@@ -66,6 +78,8 @@ class TkvPageRecording : public TkvPageCanvas {
 
   uint32_t AddPath(const QPainterPath& path);
   uint32_t AddShading(const std::shared_ptr<const TkvShadingPaint>& paint);
+  uint32_t AddTile(const std::shared_ptr<const TkvTilePaint>& tile);
+  bool Read(const QByteArray& bytes, int depth);
 
   double FWidth = 0, FHeight = 0;
   std::vector<TCommand> FCommands;
@@ -78,4 +92,6 @@ class TkvPageRecording : public TkvPageCanvas {
   std::vector<std::shared_ptr<const TkvShadingPaint>> FShadings;
   std::unordered_map<const TkvShadingPaint*, uint32_t> FShadingIndex;
   std::vector<TPaintFill> FPaintFills;
+  std::vector<std::shared_ptr<const TkvTilePaint>> FTiles;
+  std::unordered_map<const TkvTilePaint*, uint32_t> FTileIndex;
 };

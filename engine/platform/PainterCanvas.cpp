@@ -4,15 +4,46 @@
 #include <cmath>
 
 #include "platform/GlyphMaskCache.h"
+#include "platform/PageRecording.h"
 #include "platform/ShadingPaint.h"
 #include "platform/ShadingRaster.h"
+#include "platform/TileRaster.h"
 
 namespace {
 
 // Glyphs larger than this many pixels are filled as paths rather than cached.
 constexpr double kMaxCachedGlyph = 256;
-// Pixels of one band of a shading drawn at once.
+// Pixels of one band of a shading or a pattern drawn at once.
 constexpr int64_t kMaxBandPixels = int64_t{1} << 22;
+// Qt draws lines up to a pixel wide one pixel thick along x or y, which leaves a slanted
+// line lighter than the area it covers and unsmoothed at 45 degrees. Such lines are drawn
+// this many pixels wide instead, at the opacity that keeps their ink, and are filled as
+// any shape is.
+constexpr double kThinLineWidth = 1.05;
+// Drawing calls of tiling pattern cells drawn copy by copy for one fill; beyond this one
+// period is rasterised and repeated by a brush.
+constexpr double kMaxDirectCellCalls = 4096;
+
+// pen made width wide, its dashes keeping their lengths.
+QPen WidenedPen(const QPen& pen, double width) {
+  QPen wide = pen;
+  double factor = pen.widthF() / width;  // Qt counts dashes in pen widths
+  wide.setWidthF(width);
+  if (pen.style() == Qt::CustomDashLine) {
+    QList<qreal> pattern = pen.dashPattern();
+    for (qreal& d : pattern) d *= factor;
+    wide.setDashPattern(pattern);
+    wide.setDashOffset(pen.dashOffset() * factor);
+  }
+  return wide;
+}
+
+// Paints the pixels of image where they are not transparent in colour, keeping coverage.
+void Recolour(QImage& image, const QColor& colour) {
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(image.rect(), colour);
+}
 
 }  // namespace
 
@@ -37,8 +68,18 @@ void TkvPainterCanvas::FillPath(const QPainterPath& path, const QTransform& tran
 
 void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& transform,
                                   const QPen& pen) {
-  FPainter.setTransform(transform * FPageToTarget);
-  FPainter.strokePath(path, pen);
+  QTransform total = transform * FPageToTarget;
+  FPainter.setTransform(total);
+  double scale = std::sqrt(std::fabs(total.determinant()));
+  double deviceWidth = pen.widthF() * scale;
+  if (pen.isCosmetic() || !(deviceWidth > 0 && deviceWidth <= 1) || !FAntiAlias) {
+    FPainter.strokePath(path, pen);
+    return;
+  }
+  FPainter.save();
+  FPainter.setOpacity(FPainter.opacity() * deviceWidth / kThinLineWidth);
+  FPainter.strokePath(path, WidenedPen(pen, kThinLineWidth / scale));
+  FPainter.restore();
 }
 
 void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transform, double opacity) {
@@ -98,18 +139,40 @@ QRect TkvPainterCanvas::DrawableArea(const QPainterPath& path, const QTransform&
 }
 
 void TkvPainterCanvas::FillWithImage(const QPainterPath& devicePath, const QImage& image,
-                                     QPoint origin, double opacity) {
+                                     const QTransform& imageToDevice, double opacity) {
   FPainter.save();
-  FPainter.setTransform(QTransform());
   FPainter.setOpacity(opacity * FPainter.opacity());
   if (devicePath.isEmpty()) {
-    FPainter.drawImage(origin, image);
+    FPainter.setTransform(imageToDevice);
+    FPainter.drawImage(QPointF(0, 0), image);
   } else {
+    FPainter.setTransform(QTransform());
     QBrush brush(image);
-    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    brush.setTransform(imageToDevice);
     FPainter.fillPath(devicePath, brush);
   }
   FPainter.restore();
+}
+
+void TkvPainterCanvas::FillInBands(const QPainterPath& devicePath, const QRect& area,
+                                   const std::function<void(QImage&, QPoint)>& draw,
+                                   const QColor& stencil, double opacity) {
+  int rows = std::max(1, static_cast<int>(kMaxBandPixels / std::max(area.width(), 1)));
+  for (int top = area.top(); top <= area.bottom(); top += rows) {
+    QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() - top + 1));
+    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return;
+    image.fill(Qt::transparent);
+    draw(image, band.topLeft());
+    if (stencil.isValid()) Recolour(image, stencil);
+    FPainter.save();
+    if (band != area) {
+      FPainter.setTransform(QTransform());
+      FPainter.setClipRect(band, Qt::IntersectClip);
+    }
+    FillWithImage(devicePath, image, QTransform::fromTranslate(band.x(), band.y()), opacity);
+    FPainter.restore();
+  }
 }
 
 void TkvPainterCanvas::FillShading(const QPainterPath& path, const QTransform& transform,
@@ -119,24 +182,58 @@ void TkvPainterCanvas::FillShading(const QPainterPath& path, const QTransform& t
   QTransform toDevice = transform * FPageToTarget;
   QRect area = DrawableArea(path, toDevice);
   if (area.isEmpty()) return;
-  QPainterPath devicePath = path.isEmpty() ? QPainterPath() : toDevice.map(path);
-  // Large areas are drawn in bands, so that the pixels held at once stay bounded.
-  int rows = std::max(1, static_cast<int>(kMaxBandPixels / std::max(area.width(), 1)));
-  for (int top = area.top(); top <= area.bottom(); top += rows) {
-    QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() - top + 1));
-    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return;
-    image.fill(Qt::transparent);
-    TkvShadingRaster(
-        *paint, paintTransform * FPageToTarget * QTransform::fromTranslate(-band.x(), -band.y()),
-        image)
-        .Draw();
-    FPainter.save();
-    if (band != area) {
-      FPainter.setTransform(QTransform());
-      FPainter.setClipRect(band, Qt::IntersectClip);
-    }
-    FillWithImage(devicePath, image, band.topLeft(), opacity);
-    FPainter.restore();
+  QTransform paintToDevice = paintTransform * FPageToTarget;
+  FillInBands(
+      path.isEmpty() ? QPainterPath() : toDevice.map(path), area,
+      [&](QImage& image, QPoint origin) {
+        TkvShadingRaster(*paint,
+                         paintToDevice * QTransform::fromTranslate(-origin.x(), -origin.y()), image)
+            .Draw();
+      },
+      QColor(), opacity);
+}
+
+const QImage& TkvPainterCanvas::TileImage(const TkvTileRaster& raster,
+                                          const std::shared_ptr<const TkvTilePaint>& tile,
+                                          const QColor& stencil, const QRect& area,
+                                          QTransform& imageToDevice) {
+  QSize size = raster.CellSize();
+  imageToDevice = raster.CellToDevice(size, area);
+  TTileKey key{tile.get(), size.width(), size.height(), stencil.isValid() ? stencil.rgba() : 0};
+  auto found = FTileImages.find(key);
+  if (found != FTileImages.end()) return found->second;
+  if (FTilePixels > kMaxCachedTilePixels) {
+    FTileImages.clear();
+    FTileOwners.clear();
+    FTilePixels = 0;
   }
+  QImage image = raster.Cell(size);
+  if (stencil.isValid() && !image.isNull()) Recolour(image, stencil);
+  FTilePixels += static_cast<int64_t>(size.width()) * size.height();
+  // The cache holds the tile too, so that its address names no other tile while kept.
+  FTileOwners.push_back(tile);
+  return FTileImages.emplace(key, std::move(image)).first->second;
+}
+
+void TkvPainterCanvas::FillTiling(const QPainterPath& path, const QTransform& transform,
+                                  const std::shared_ptr<const TkvTilePaint>& tile,
+                                  const QTransform& patternToPixels, const QColor& stencil,
+                                  double opacity) {
+  if (!tile || path.isEmpty()) return;
+  QTransform toDevice = transform * FPageToTarget;
+  QRect area = DrawableArea(path, toDevice);
+  QTransform patternToDevice = patternToPixels * FPageToTarget;
+  TkvTileRaster raster(*tile, patternToDevice, FAntiAlias);
+  if (area.isEmpty() || !raster.Drawable()) return;
+  QPainterPath devicePath = toDevice.map(path);
+  double calls = static_cast<double>(tile->Cell->CommandCount()) + 1;
+  if (raster.CopiesOver(area) * calls <= kMaxDirectCellCalls) {
+    FillInBands(
+        devicePath, area, [&](QImage& image, QPoint origin) { raster.DrawCopies(image, origin); },
+        stencil, opacity);
+    return;
+  }
+  QTransform imageToDevice;
+  const QImage& period = TileImage(raster, tile, stencil, area, imageToDevice);
+  if (!period.isNull()) FillWithImage(devicePath, period, imageToDevice, opacity);
 }

@@ -2,7 +2,14 @@
 
 #include <QPainter>
 
+#include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
+
 #include "platform/PageCanvas.h"
+
+class TkvTileRaster;
 
 // A canvas that draws at once with a painter. Page pixels are taken to the painter's
 // device by pageToTarget. Upright glyphs are drawn from the glyph mask cache.
@@ -23,16 +30,39 @@ class TkvPainterCanvas : public TkvPageCanvas {
   void FillShading(const QPainterPath& path, const QTransform& transform,
                    const std::shared_ptr<const TkvShadingPaint>& paint,
                    const QTransform& paintTransform, double opacity) override;
+  void FillTiling(const QPainterPath& path, const QTransform& transform,
+                  const std::shared_ptr<const TkvTilePaint>& tile,
+                  const QTransform& patternToPixels, const QColor& stencil,
+                  double opacity) override;
 
  private:
+  // Where a tiling pattern's period was rasterised: for which tile, at which size, in
+  // which stencil colour.
+  using TTileKey = std::tuple<const TkvTilePaint*, int, int, QRgb>;
+  static constexpr int64_t kMaxCachedTilePixels = int64_t{1} << 25;
+
   // The device pixels that drawing may reach: the device, within the clip, within the
   // device box of path (unless path is empty).
   QRect DrawableArea(const QPainterPath& path, const QTransform& toDevice) const;
-  // Fills path (in device pixels; empty: the whole clip) with image placed at origin.
-  void FillWithImage(const QPainterPath& devicePath, const QImage& image, QPoint origin,
-                     double opacity);
+  // Fills path (in device pixels; empty: the whole clip) with image, repeated where the
+  // path reaches beyond it, placed by imageToDevice.
+  void FillWithImage(const QPainterPath& devicePath, const QImage& image,
+                     const QTransform& imageToDevice, double opacity);
+  // Draws area in bands of bounded size: draw fills each band's image (transparent at
+  // first, its top left at the band's origin), which then fills devicePath.
+  void FillInBands(const QPainterPath& devicePath, const QRect& area,
+                   const std::function<void(QImage&, QPoint)>& draw, const QColor& stencil,
+                   double opacity);
+  // The period of a tiling pattern drawn for this device, kept for later fills at the
+  // same size; imageToDevice places it for this fill of area.
+  const QImage& TileImage(const TkvTileRaster& raster,
+                          const std::shared_ptr<const TkvTilePaint>& tile, const QColor& stencil,
+                          const QRect& area, QTransform& imageToDevice);
 
   QPainter& FPainter;
   QTransform FPageToTarget;
   bool FAntiAlias;
+  std::map<TTileKey, QImage> FTileImages;
+  std::vector<std::shared_ptr<const TkvTilePaint>> FTileOwners;
+  int64_t FTilePixels = 0;
 };

@@ -214,6 +214,8 @@ void TkvShadingRaster::FillTriangle(const TCorner& a, const TCorner& b, const TC
       !PixelSpan(std::min({a.Y, b.Y, c.Y}), std::max({a.Y, b.Y, c.Y}), FImage.height(), y0, y1)) {
     return;
   }
+  FPixelBudget -= static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+  if (OverBudget()) return;
   // The weight of a corner is the edge function of the opposite edge; each grows by a
   // fixed step from one pixel to the next.
   auto edge = [](const TCorner& p, const TCorner& q, double x, double y) {
@@ -239,7 +241,7 @@ void TkvShadingRaster::FillTriangle(const TCorner& a, const TCorner& b, const TC
 
 void TkvShadingRaster::DrawTriangles() {
   const auto& vertices = FPaint.Triangles;
-  for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+  for (size_t i = 0; i + 2 < vertices.size() && !OverBudget(); i += 3) {
     TCorner corners[3];
     for (size_t k = 0; k < 3; ++k) {
       const TkvShadingPaint::TVertex& v = vertices[i + k];
@@ -269,7 +271,7 @@ void TkvShadingRaster::DrawPatches() {
   }
   double shrink = wanted > kPatchTriangleBudget ? std::sqrt(kPatchTriangleBudget / wanted) : 1.0;
   std::vector<TCorner> grid;
-  for (size_t n = 0; n < patches.size(); ++n) {
+  for (size_t n = 0; n < patches.size() && !OverBudget(); ++n) {
     if (steps[n] == 0) continue;
     int count = std::max(1, static_cast<int>(steps[n] * shrink));
     const TkvShadingPaint::TPatch& patch = patches[n];

@@ -149,6 +149,40 @@ XY_SAMPLED = stream(b"/FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Si
 SEPARATION = (b"[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
               b"/C1 [0 0.5 0.2] /N 1 >>]")
 
+def tiling(cell, entries=b"/BBox [0 0 20 20] /XStep 20 /YStep 20", paint_type=1,
+           resources=b""):
+    return stream(b"/PatternType 1 /PaintType %d /TilingType 1 %s /Resources << %s >>"
+                  % (paint_type, entries, resources), cell)
+
+
+# A red square in the cell's lower left quarter and a blue one in its upper right.
+CHECKER = b"1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f"
+
+
+def turned_checker(x, y):
+    """The colour at (x, y) of CHECKER's lattice turned by 30 degrees, filling 5 5 90 90."""
+    if not (5 <= x <= 95 and 5 <= y <= 95):
+        return (255, 255, 255)
+    u, v = (0.866 * x + 0.5 * y) / 0.9999560, (-0.5 * x + 0.866 * y) / 0.9999560
+    u, v = u % 20, v % 20
+    if u < 10 and v < 10:
+        return (255, 0, 0)
+    if u >= 10 and v >= 10:
+        return (0, 0, 255)
+    return (255, 255, 255)
+
+
+def tiling_fill(pattern, content=b"/Pattern cs /P0 scn 5 5 90 90 re f", resources=b"",
+                objects=()):
+    """A page painting with the tiling pattern /P0 (object 5)."""
+    return {
+        "content": content,
+        "resources": b"/Pattern << /P0 5 0 R >> /Font << /F1 6 0 R >> " + resources,
+        "objects": [pattern, b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                    *objects],
+    }
+
+
 CASES = {
     # Shadings painted with sh, over the clip.
     "shading-axial-extended": sh(axial(b"30 0 70 0"), b"5 5 90 90 re W n /Sh sh"),
@@ -200,4 +234,43 @@ CASES = {
                                          b"BT /F1 80 Tf /Pattern cs /P0 scn 5 20 Td (W) Tj ET",
                                          resources=b"/Font << /F1 6 0 R >>"),
     "pattern-shading-mesh": pattern_fill(lattice(), b"/Pattern cs /P0 scn 20 0 60 100 re f"),
+    # Tiling patterns.
+    "tiling-coloured": tiling_fill(tiling(CHECKER)),
+    "tiling-scaled": tiling_fill(tiling(CHECKER, b"/BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                                                 b"/Matrix [0.5 0 0 0.5 3 7]")),
+    # mutool places a turned lattice a pixel or two away from where it lies; this page is
+    # compared with the checkerboard itself.
+    "tiling-rotated": dict(tiling_fill(tiling(CHECKER, b"/BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                                                       b"/Matrix [0.866 0.5 -0.5 0.866 0 0]")),
+                           expected=turned_checker),
+    "tiling-gaps": tiling_fill(tiling(b"0 0.5 0 rg 0 0 10 10 re f",
+                                      b"/BBox [0 0 10 10] /XStep 16 /YStep 13")),
+    "tiling-negative-steps": tiling_fill(tiling(CHECKER, b"/BBox [0 0 20 20] /XStep -20 /YStep -20")),
+    "tiling-overlapping-box": tiling_fill(tiling(
+        b"2 w 0 0 1 RG -5 5 m 15 5 l S 1 0 0 RG 5 -5 m 5 15 l S",
+        b"/BBox [-5 -5 15 15] /XStep 10 /YStep 10")),
+    "tiling-clipped-to-box": tiling_fill(tiling(b"0 0 0 rg 0 0 20 20 re f",
+                                                b"/BBox [0 0 8 8] /XStep 12 /YStep 12")),
+    "tiling-many-small-cells": tiling_fill(tiling(
+        b"0 0 0 rg 1 1 m 2 1 l 2 2 l f", b"/BBox [0 0 3 3] /XStep 3 /YStep 3")),
+    "tiling-uncoloured": tiling_fill(
+        tiling(b"0 0 5 5 re f 5 5 m 10 10 l S",
+               b"/BBox [0 0 10 10] /XStep 10 /YStep 10", paint_type=2),
+        b"/CsP cs 0 0.6 0.9 /P0 scn 5 5 90 90 re f", b"/ColorSpace << /CsP [/Pattern /DeviceRGB] >>"),
+    "tiling-uncoloured-gray-stroke": tiling_fill(
+        tiling(b"0 0 3 3 re f", b"/BBox [0 0 6 6] /XStep 6 /YStep 6", paint_type=2),
+        b"/CsP CS 0.4 /P0 SCN 12 w 10 10 m 90 90 l S",
+        b"/ColorSpace << /CsP [/Pattern /DeviceGray] >>"),
+    "tiling-text": tiling_fill(tiling(CHECKER, b"/BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                                               b"/Matrix [0.25 0 0 0.25 0 0]"),
+                               b"BT /F1 90 Tf /Pattern cs /P0 scn 5 20 Td (M) Tj ET"),
+    "tiling-nested": tiling_fill(
+        tiling(b"/Pattern cs /Inner scn 0 0 15 15 re f",
+               b"/BBox [0 0 20 20] /XStep 20 /YStep 20", resources=b"/Pattern << /Inner 7 0 R >>"),
+        objects=[tiling(b"1 0 0 rg 0 0 2 2 re f", b"/BBox [0 0 4 4] /XStep 4 /YStep 4")]),
+    "tiling-in-a-form": tiling_fill(
+        tiling(CHECKER), b"/Fm Do", b"/XObject << /Fm 7 0 R >>",
+        objects=[stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                        b"/Matrix [0.5 0 0 0.5 25 25] /Resources << /Pattern << /P0 5 0 R >> >>",
+                        b"/Pattern cs /P0 scn 0 0 100 100 re f")]),
 }

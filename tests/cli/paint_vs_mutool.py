@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws small one-page PDFs that paint with shadings, patterns, transparency and optional
-content, renders each at 72 dpi with `orvex render` and `mutool draw`, and checks that the
-two pictures agree: a pixel counts as different when no pixel of the other picture's 3 x 3
+content, renders each at 72 dpi with `orvex render` and `mutool draw` (or, for a page whose
+case gives the expected colour of every point, draws that), and checks that the two
+pictures agree: a pixel counts as different when no pixel of the other picture's 3 x 3
 neighbourhood comes within TOLERANCE of it in every channel, and a page passes with fewer
 than LIMIT of its pixels different, in both directions. Exits 77 (skipped) without mutool.
 
@@ -26,6 +27,8 @@ def outside(first, second, width, height):
         for x in range(width):
             at = (y * width + x) * 3
             pixel = first[at:at + 3]
+            if all(abs(pixel[i] - second[at + i]) <= TOLERANCE for i in range(3)):
+                continue
             near = False
             for ny in range(max(0, y - 1), min(height, y + 2)):
                 for nx in range(max(0, x - 1), min(width, x + 2)):
@@ -37,6 +40,19 @@ def outside(first, second, width, height):
                     break
             count += not near
     return count
+
+
+def write_expected(path, colour_at, size=100, samples=4):
+    """A PPM of size x size pixels, each the mean colour of samples x samples points in it
+    (y counted up, as on the page)."""
+    pixels = bytearray()
+    steps = [(k + 0.5) / samples for k in range(samples)]
+    for row in range(size):
+        for column in range(size):
+            colours = [colour_at(column + dx, size - row - dy) for dy in steps for dx in steps]
+            pixels += bytes(round(sum(c[i] for c in colours) / len(colours)) for i in range(3))
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (size, size) + bytes(pixels))
 
 
 def compare(ours, theirs):
@@ -64,8 +80,11 @@ def main():
             with open(pdf, "wb") as f:
                 f.write(build_pdf(case))
             ours, theirs = os.path.join(tmp, name + "-o.ppm"), os.path.join(tmp, name + "-m.ppm")
-            runs = [[orvex, "render", "--dpi", "72", "--out", ours, pdf],
-                    [mutool, "draw", "-q", "-r", "72", "-o", theirs, pdf]]
+            runs = [[orvex, "render", "--dpi", "72", "--out", ours, pdf]]
+            if "expected" in case:
+                write_expected(theirs, case["expected"])
+            else:
+                runs.append([mutool, "draw", "-q", "-r", "72", "-o", theirs, pdf])
             for command in runs:
                 result = subprocess.run(command, capture_output=True, timeout=60)
                 if result.returncode != 0:

@@ -84,10 +84,10 @@ TEST(ShadingRenderTest, RecordingsRasteriseShadingsAtTheReplaySize) {
   EXPECT_EQ(Rgb(image, 201, 200), "0,0,255");
 }
 
-// A lattice holding more triangles than a mesh may give is drawn up to its bound, and the
-// content after it is still drawn.
+// A lattice of 200000 triangles, each across half the page, is drawn within a bounded
+// number of pixels, and the content after it is still drawn.
 TEST(ShadingRenderTest, HugeMeshesLeaveTheRestOfThePage) {
-  const int columns = 2049, rows = 300;
+  const int columns = 2049, rows = 50;
   std::string data(static_cast<size_t>(columns) * rows * 3 / 8 + 1, '\x5A');
   RenderedDocument rendered(
       ShadingPage("q 0 0 50 100 re W n /Sh sh Q 0 1 0 rg 60 0 40 100 re f",
