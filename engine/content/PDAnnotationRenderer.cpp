@@ -93,13 +93,14 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
     TkvPDRect pageBox(left, bottom, right, top);
     TkvPDState state(0, 72, 72, &pageBox);
     state.PageNumber = pageNumber;
+    state.RunContext = &FRun;
     state.CTM = placement.Multiply(FPageMatrix);
 
     device.ResetStateStack(state);
     device.SaveState(state);
     device.ApplyMatrix(state, placement);
     TkvPDResource* resources = form->GetResources();
-    if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPage.ResourceObject());
+    if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPageResources);
     device.DrawForm(state, *form);
     device.RestoreState(state);
     return;

@@ -86,6 +86,7 @@ void TkvPDState::CopyValuesFrom(const TkvPDState& o) {
   Rise = o.Rise;
   Rotation = o.Rotation;
   PageNumber = o.PageNumber;
+  RunContext = o.RunContext;
   FPath = o.FPath;
   FFillColorSpace = o.FFillColorSpace;
   FStrokeColorSpace = o.FStrokeColorSpace;

@@ -401,7 +401,7 @@ void TkvPDImageDevice::FillWithPattern(const QPainterPath& outline, const QTrans
     return;
   }
   const auto& pattern = static_cast<const TkvPDTilingPattern&>(*paint.Pattern);
-  std::shared_ptr<const TkvTilePaint> tile = TileOf(pattern);
+  std::shared_ptr<const TkvTilePaint> tile = TileOf(pattern, state);
   if (!tile) return;
   QColor stencil = pattern.IsColoured() ? QColor() : StencilColor(state, fill);
   FCanvas->FillTiling(outline, toPixels, tile, patternToPixels, stencil, alpha);
@@ -441,7 +441,8 @@ void TkvPDImageDevice::RecordInto(TkvPageCanvas& canvas, double pageHeight,
   FTextClipPending = textClipPendingBefore;
 }
 
-std::shared_ptr<const TkvTilePaint> TkvPDImageDevice::TileOf(const TkvPDTilingPattern& pattern) {
+std::shared_ptr<const TkvTilePaint> TkvPDImageDevice::TileOf(const TkvPDTilingPattern& pattern,
+                                                             const TkvPDState& user) {
   auto [slot, added] = FTiles.try_emplace(&pattern);
   if (!added) return slot->second;
   // The cell is recorded in pattern space: its pixels are pattern units, y as in pattern
@@ -449,6 +450,7 @@ std::shared_ptr<const TkvTilePaint> TkvPDImageDevice::TileOf(const TkvPDTilingPa
   auto cell = std::make_shared<TkvPageRecording>();
   TkvPDState cellState(0, 72, 72, nullptr);
   cellState.CTM = TkvPDMatrix(1, 0, 0, -1, 0, 0);
+  cellState.RunContext = user.RunContext;
   RecordInto(*cell, 0, [&] {
     TkvPDContentStream stream(&pattern.Stream(), pattern.Document());
     stream.RunNested(*this, cellState, pattern.Resources());

@@ -82,7 +82,9 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   std::shared_ptr<const TkvShadingPaint> PaintOf(const TkvPDShading& shading, bool background);
   // Each tiling pattern's cell is recorded once a page; nullptr while it is being recorded
   // (a pattern that paints with itself) or when it cannot be drawn.
-  std::shared_ptr<const TkvTilePaint> TileOf(const TkvPDTilingPattern& pattern);
+  // The cell runs within the page run of user, the state that paints with the pattern.
+  std::shared_ptr<const TkvTilePaint> TileOf(const TkvPDTilingPattern& pattern,
+                                             const TkvPDState& user);
   // The colour an uncoloured pattern paints with: the state's colour in the pattern
   // space's underlying space.
   QColor StencilColor(const TkvPDState& state, bool fill) const;
