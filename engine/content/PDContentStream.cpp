@@ -11,7 +11,9 @@
 #include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDGState.h"
+#include "content/PDHiddenContentDevice.h"
 #include "content/PDImage.h"
+#include "content/PDOptionalContent.h"
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
 #include "content/PDRunContext.h"
@@ -125,9 +127,9 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("B", 0, OpFillStroke, K::okNone),
         OP("b*", 0, OpCloseFillStrokeEvenOdd, K::okNone),
         OP("B*", 0, OpFillStrokeEvenOdd, K::okNone),
-        OP("BDC", 2, OpNothing, K::okName, K::okDictOrName),
+        OP("BDC", 2, OpBeginMarkedContent, K::okName, K::okDictOrName),
         OP("BI", 0, OpBeginImage, K::okNone),
-        OP("BMC", 1, OpNothing, K::okName),
+        OP("BMC", 1, OpBeginMarkedContent, K::okName),
         OP("BT", 0, OpBeginText, K::okNone),
         OP("BX", 0, OpBeginCompat, K::okNone),
         OP("c", 6, OpCurveTo, K::okNumber, K::okNumber, K::okNumber, K::okNumber, K::okNumber,
@@ -143,7 +145,7 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("Do", 1, OpDoXObject, K::okName),
         OP("DP", 2, OpNothing, K::okName, K::okDictOrName),
         OP("EI", 0, OpNothing, K::okNone),
-        OP("EMC", 0, OpNothing, K::okNone),
+        OP("EMC", 0, OpEndMarkedContent, K::okNone),
         OP("ET", 0, OpEndText, K::okNone),
         OP("EX", 0, OpEndCompat, K::okNone),
         OP("f", 0, OpFill, K::okNone),
@@ -216,11 +218,13 @@ void TkvPDContentStream::TakeOverPending(TkvPDContentStream& previous) {
   FOperands = std::move(previous.FOperands);
   previous.FOperands.clear();
   FTextStateDirty = previous.FTextStateDirty;
+  TakeOverMarkedContent(previous);
 }
 
 void TkvPDContentStream::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDState> state,
                              TkvPDResource* resources) {
   FDevice = &device;
+  StartMarkedContent();
   FState = std::move(state);
   FResources = resources;
   FContext = FState->RunContext ? FState->RunContext : &FOwnContext;
@@ -672,7 +676,7 @@ void TkvPDContentStream::OpStrokeColorN(TOperands& o, int n) {
 void TkvPDContentStream::OpDoXObject(TOperands& o, int) {
   TkvPDXObject* xobject =
       FResources ? FResources->FindXObject(static_cast<TkvPDName&>(*o[0]).Value()) : nullptr;
-  if (!xobject) return;
+  if (!xobject || !OptionalContentVisible(xobject->Dict())) return;
   if (xobject->Kind() == TkvXObjectKind::xkImage) {
     FDevice->DrawImage(*FState, static_cast<TkvPDImage&>(*xobject));
   } else if (xobject->Kind() == TkvXObjectKind::xkForm) {

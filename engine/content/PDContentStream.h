@@ -10,8 +10,11 @@
 #include "content/PDState.h"
 
 class TkvPDBaseObject;
+class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
+class TkvPDHiddenContentDevice;
+class TkvPDOptionalContent;
 class TkvPDParser;
 class TkvPDRect;
 class TkvPDResource;
@@ -144,6 +147,17 @@ class TkvPDContentStream : public TkvObject {
   void OpFillColorN(TOperands& o, int n);
   void OpStrokeColorN(TOperands& o, int n);
   void OpShading(TOperands& o, int n);
+  void OpBeginMarkedContent(TOperands& o, int n);
+  void OpEndMarkedContent(TOperands& o, int n);
+  // Whether content marked with the /OC of dict (nullptr: unmarked) is drawn.
+  bool OptionalContentVisible(const TkvPDDictionary* dict);
+  // Hidden content reaches the device through a stand-in that paints nothing.
+  void HideContent();
+  void ShowContent();
+  // Sections left open by the previous stream of the page go on in this one; a run that
+  // takes over none starts with none open.
+  void TakeOverMarkedContent(TkvPDContentStream& previous);
+  void StartMarkedContent();
   void OpNextLine(TOperands& o, int n);
   void OpCharSpacing(TOperands& o, int n);
   void OpMoveText(TOperands& o, int n);
@@ -167,6 +181,13 @@ class TkvPDContentStream : public TkvObject {
   TkvPDDocument* FDocument;
   // The page render's run context, or this stream's own when it runs outside one.
   TkvPDRunContext* FContext = nullptr;
+  // Marked-content sections open, each true when it hides what it holds, and how many hide.
+  std::vector<bool> FMarkedContent;
+  int FHiddenLevels = 0;
+  bool FMarkedContentTakenOver = false;
+  std::unique_ptr<TkvPDHiddenContentDevice> FHiddenDevice;
+  TkvPDExportDevice* FShownDevice = nullptr;
+  std::unique_ptr<TkvPDOptionalContent> FOptionalContent;
   TkvPDRunContext FOwnContext;
   TkvPDExportDevice* FDevice = nullptr;
   std::unique_ptr<TkvPDState> FState;

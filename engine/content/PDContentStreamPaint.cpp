@@ -1,12 +1,19 @@
-// The operators that paint with shadings and patterns.
+// The operators that decide what is painted and with what: shadings, patterns and
+// optional content.
 #include "content/PDContentStream.h"
+#include "content/PDExportDevice.h"
+#include "content/PDHiddenContentDevice.h"
+#include "content/PDOptionalContent.h"
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
 #include "content/PDShading.h"
-#include "content/PDExportDevice.h"
+#include "objects/PDDictionary.h"
 #include "objects/PDName.h"
 
 namespace {
+
+// Marked-content sections open at once beyond this are not followed.
+constexpr size_t kMaxMarkedContent = size_t{1} << 16;
 
 const TkvPDPatternColorSpace* PatternSpace(const TkvPDColorSpace* space) {
   return space && space->GetFamily() == TkvPDColorSpaceFamily::cfPattern
@@ -51,4 +58,66 @@ void TkvPDContentStream::OpShading(TOperands& o, int) {
   TkvPDShading* shading =
       FResources ? FResources->FindShading(static_cast<TkvPDName&>(*o[0]).Value()) : nullptr;
   if (shading) FDevice->DrawShading(*FState, *shading);
+}
+
+bool TkvPDContentStream::OptionalContentVisible(const TkvPDDictionary* dict) {
+  const TkvPDBaseObject* oc = dict ? dict->Lookup("OC") : nullptr;
+  if (!oc) return true;
+  if (!FOptionalContent) FOptionalContent = std::make_unique<TkvPDOptionalContent>(FDocument);
+  return FOptionalContent->IsVisible(oc);
+}
+
+void TkvPDContentStream::HideContent() {
+  FShownDevice = FDevice;
+  FHiddenDevice = std::make_unique<TkvPDHiddenContentDevice>(*FDevice);
+  FDevice = FHiddenDevice.get();
+}
+
+void TkvPDContentStream::ShowContent() {
+  FDevice = FShownDevice;
+  FHiddenDevice.reset();
+}
+
+void TkvPDContentStream::TakeOverMarkedContent(TkvPDContentStream& previous) {
+  FMarkedContent = std::move(previous.FMarkedContent);
+  FHiddenLevels = previous.FHiddenLevels;
+  previous.FMarkedContent.clear();
+  previous.FHiddenLevels = 0;
+  FMarkedContentTakenOver = true;
+}
+
+void TkvPDContentStream::StartMarkedContent() {
+  if (!FMarkedContentTakenOver) {
+    FMarkedContent.clear();
+    FHiddenLevels = 0;
+  }
+  FMarkedContentTakenOver = false;
+  FHiddenDevice.reset();
+  if (FHiddenLevels > 0) HideContent();
+}
+
+// "BDC" with the tag /OC hides its content when the optional content it names is off;
+// every other section, and "BMC", only nests.
+void TkvPDContentStream::OpBeginMarkedContent(TOperands& o, int n) {
+  if (FMarkedContent.size() >= kMaxMarkedContent) return;
+  bool hides = false;
+  if (n == 2 && static_cast<TkvPDName&>(*o[0]).Value() == "OC") {
+    TkvPDBaseObject* properties = o[1].get();
+    if (properties->IsName()) {
+      properties = FResources
+                       ? FResources->FindProperties(static_cast<TkvPDName&>(*properties).Value())
+                       : nullptr;
+    }
+    if (!FOptionalContent) FOptionalContent = std::make_unique<TkvPDOptionalContent>(FDocument);
+    hides = !FOptionalContent->IsVisible(properties);
+  }
+  FMarkedContent.push_back(hides);
+  if (hides && FHiddenLevels++ == 0) HideContent();
+}
+
+void TkvPDContentStream::OpEndMarkedContent(TOperands&, int) {
+  if (FMarkedContent.empty()) return;
+  bool hid = FMarkedContent.back();
+  FMarkedContent.pop_back();
+  if (hid && --FHiddenLevels == 0) ShowContent();
 }

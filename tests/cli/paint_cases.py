@@ -183,6 +183,26 @@ def tiling_fill(pattern, content=b"/Pattern cs /P0 scn 5 5 90 90 re f", resource
     }
 
 
+def layers(content, config, extra_resources=b"", objects=(), catalog=b""):
+    """A page with the optional content groups /L1 (object 5, on) and /L2 (object 6), the
+    default configuration config, and the membership dictionaries /M (7) and /V (8)."""
+    return {
+        "content": content,
+        "catalog": b"/OCProperties << /OCGs [5 0 R 6 0 R] /D << %s >> >> %s" % (config, catalog),
+        "resources": b"/Properties << /L1 5 0 R /L2 6 0 R /M 7 0 R /V 8 0 R >> " + extra_resources,
+        "objects": [b"<< /Type /OCG /Name (one) >>", b"<< /Type /OCG /Name (two) >>",
+                    b"<< /Type /OCMD /OCGs [5 0 R 6 0 R] /P /AllOn >>",
+                    b"<< /Type /OCMD /VE [/And 5 0 R [/Not 6 0 R]] >>", *objects],
+    }
+
+
+RED_LEFT = b"1 0 0 rg 10 10 35 80 re f"
+BLUE_RIGHT = b"0 0 1 rg 55 10 35 80 re f"
+
+
+def blue_right_only(x, y):
+    return (0, 0, 255) if 55 <= x <= 90 and 10 <= y <= 90 else (255, 255, 255)
+
 CASES = {
     # Shadings painted with sh, over the clip.
     "shading-axial-extended": sh(axial(b"30 0 70 0"), b"5 5 90 90 re W n /Sh sh"),
@@ -268,6 +288,23 @@ CASES = {
         tiling(b"/Pattern cs /Inner scn 0 0 15 15 re f",
                b"/BBox [0 0 20 20] /XStep 20 /YStep 20", resources=b"/Pattern << /Inner 7 0 R >>"),
         objects=[tiling(b"1 0 0 rg 0 0 2 2 re f", b"/BBox [0 0 4 4] /XStep 4 /YStep 4")]),
+    # Optional content: the second group is off.
+    "layers-group-off": layers(b"/OC /L1 BDC %s EMC /OC /L2 BDC %s EMC" % (RED_LEFT, BLUE_RIGHT),
+                               b"/OFF [6 0 R]"),
+    "layers-base-state-off": layers(b"/OC /L1 BDC %s EMC /OC /L2 BDC %s EMC"
+                                    % (RED_LEFT, BLUE_RIGHT), b"/BaseState /OFF /ON [6 0 R]"),
+    # mutool shows a membership whose groups are not all on as if /P were /AnyOn.
+    "layers-membership-all-on": dict(layers(b"/OC /M BDC %s EMC %s" % (RED_LEFT, BLUE_RIGHT),
+                                            b"/OFF [6 0 R]"), expected=blue_right_only),
+    "layers-visibility-expression": layers(b"/OC /V BDC %s EMC /OC /V BDC %s EMC"
+                                           % (RED_LEFT, BLUE_RIGHT), b"/OFF [6 0 R]"),
+    "layers-nested-and-state": layers(
+        b"/OC /L2 BDC q 0.5 0 0 0.5 0 0 cm /Tag BMC 0 1 0 rg 0 0 100 100 re f EMC Q "
+        b"2 0 0 2 0 0 cm EMC %s" % RED_LEFT, b"/OFF [6 0 R]"),
+    "layers-xobject": layers(b"/Fm Do %s" % BLUE_RIGHT, b"/OFF [6 0 R]",
+                             b"/XObject << /Fm 9 0 R >>",
+                             [stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] /OC 6 0 R",
+                                     RED_LEFT)]),
     "tiling-in-a-form": tiling_fill(
         tiling(CHECKER), b"/Fm Do", b"/XObject << /Fm 7 0 R >>",
         objects=[stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
