@@ -105,7 +105,7 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   if (FEncryptDict && number == FEncryptNumber) return FEncryptDict;
   if (FInfo && number == FInfoNumber) return FInfo;
   if (TkvPDBaseObject* cached = FCache.Get(number); cached && !cached->IsError()) return cached;
-  if (!FReader || !FFetching.insert(number).second) return nullptr;
+  if (!FReader || FBroken.contains(number) || !FFetching.insert(number).second) return nullptr;
 
   std::unique_ptr<TkvPDBaseObject> fetched;
   try {
@@ -115,7 +115,11 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
     throw;
   }
   FFetching.erase(number);
-  if (!fetched) return nullptr;
+  if (!fetched) {
+    // Broken for good: asked again, it is not read again.
+    FBroken.insert(number);
+    return nullptr;
+  }
 
   TkvPDBaseObject* object = Adopt(std::move(fetched));
   if (object->IsDictionaryOfType("Catalog")) {

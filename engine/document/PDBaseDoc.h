@@ -103,4 +103,6 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // Numbers being fetched right now: a fetch that needs itself (a stream whose /Length
   // refers to the stream) gets nothing instead of recursing.
   std::unordered_set<int32_t> FFetching;
+  // Numbers whose objects could not be read.
+  std::unordered_set<int32_t> FBroken;
 };
