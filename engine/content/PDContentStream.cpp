@@ -518,6 +518,7 @@ void TkvPDContentStream::OpExtGState(TOperands& o, int) {
   if (!gstate) return;
   if (double alpha = gstate->GetStrokeAlpha(); alpha >= 0) FState->StrokeAlpha = alpha;
   if (double alpha = gstate->GetFillAlpha(); alpha >= 0) FState->FillAlpha = alpha;
+  SetTransparency(*gstate);
   FDevice->ApplyStrokeAlpha(*FState);
   FDevice->ApplyFillAlpha(*FState);
 }

@@ -13,6 +13,8 @@ class TkvPDBaseObject;
 class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
+class TkvPDGState;
+class TkvPDSoftMask;
 class TkvPDHiddenContentDevice;
 class TkvPDOptionalContent;
 class TkvPDParser;
@@ -147,6 +149,8 @@ class TkvPDContentStream : public TkvObject {
   void OpFillColorN(TOperands& o, int n);
   void OpStrokeColorN(TOperands& o, int n);
   void OpShading(TOperands& o, int n);
+  // "gs": the blend mode and the soft mask of an ExtGState.
+  void SetTransparency(TkvPDGState& gstate);
   void OpBeginMarkedContent(TOperands& o, int n);
   void OpEndMarkedContent(TOperands& o, int n);
   // Whether content marked with the /OC of dict (nullptr: unmarked) is drawn.
@@ -188,6 +192,9 @@ class TkvPDContentStream : public TkvObject {
   std::unique_ptr<TkvPDHiddenContentDevice> FHiddenDevice;
   TkvPDExportDevice* FShownDevice = nullptr;
   std::unique_ptr<TkvPDOptionalContent> FOptionalContent;
+  // The soft mask the last "gs" with one made, and from which ExtGState.
+  std::shared_ptr<const TkvPDSoftMask> FLastSoftMask;
+  const TkvPDGState* FLastSoftMaskSource = nullptr;
   TkvPDRunContext FOwnContext;
   TkvPDExportDevice* FDevice = nullptr;
   std::unique_ptr<TkvPDState> FState;

@@ -1,12 +1,14 @@
-// The operators that decide what is painted and with what: shadings, patterns and
-// optional content.
+// The operators that decide what is painted and with what: shadings, patterns,
+// transparency and optional content.
 #include "content/PDContentStream.h"
 #include "content/PDExportDevice.h"
+#include "content/PDGState.h"
 #include "content/PDHiddenContentDevice.h"
 #include "content/PDOptionalContent.h"
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
 #include "content/PDShading.h"
+#include "content/PDSoftMask.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDName.h"
 
@@ -51,6 +53,25 @@ void TkvPDContentStream::SetPatternColor(const std::string& name, const TkvPDSta
     FState->StrokePaint = std::move(paint);
     FState->StrokeColor = colored ? color : TkvPDState::TColor{};
     FDevice->ApplyStrokeColor(*FState);
+  }
+}
+
+// /SMask /None (or anything that is not a mask) removes the mask; a missing entry leaves
+// the mask as it was.
+void TkvPDContentStream::SetTransparency(TkvPDGState& gstate) {
+  TkvPDDictionary* dict = gstate.Dict();
+  if (!dict) return;
+  if (TkvPDBaseObject* mode = dict->Lookup("BM")) FState->BlendMode = BlendModeOf(mode);
+  if (TkvPDBaseObject* mask = dict->Lookup("SMask")) {
+    // The same ExtGState set again under the same CTM gives the same mask, drawn once.
+    bool same = FLastSoftMask && FLastSoftMaskSource == &gstate &&
+                FLastSoftMask->Placement() == FState->CTM;
+    if (!same) {
+      FLastSoftMask =
+          TkvPDSoftMask::Read(mask, FDocument, gstate.BaseDoc(), gstate.Owner(), FState->CTM);
+      FLastSoftMaskSource = &gstate;
+    }
+    FState->SoftMask = FLastSoftMask;
   }
 }
 

@@ -83,6 +83,8 @@ void TkvPDState::CopyValuesFrom(const TkvPDState& o) {
   StrokePattern = o.StrokePattern;
   FillPaint = o.FillPaint;
   StrokePaint = o.StrokePaint;
+  BlendMode = o.BlendMode;
+  SoftMask = o.SoftMask;
   Rise = o.Rise;
   Rotation = o.Rotation;
   PageNumber = o.PageNumber;

@@ -16,6 +16,7 @@
 #include "content/PDShadingPattern.h"
 #include "content/PDState.h"
 #include "content/PDTilingPattern.h"
+#include "content/PDTransparencyGroup.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
 #include "devices/ShadingPaintBuilder.h"
@@ -29,15 +30,6 @@ namespace {
 // Glyph outlines are asked for at no less than this many pixels per em, so that hinting
 // does not distort small text; they are scaled down afterwards.
 constexpr int kMinGlyphPixels = 50;
-
-QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
-  auto channel = [](int32_t v) {
-    return static_cast<int>(
-        std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255}));
-  };
-  return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]),
-                static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-}
 
 QTransform ToQt(const TkvPDMatrix& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
@@ -99,6 +91,7 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FTextClipPending = false;
   FShadingPaints.clear();
   FTiles.clear();
+  FMasks.clear();
 }
 
 void TkvPDImageDevice::EndPage() {
@@ -113,6 +106,16 @@ void TkvPDImageDevice::EndPage() {
   FCanvas = nullptr;
   FShadingPaints.clear();
   FTiles.clear();
+  FMasks.clear();
+}
+
+QColor TkvPDImageDevice::ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
+  auto channel = [](int32_t v) {
+    return static_cast<int>(
+        std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255}));
+  };
+  return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]),
+                static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
 }
 
 QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
@@ -208,12 +211,15 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 }
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
-  if (UsesPattern(state.FillColorSpace())) {
-    FillWithPattern(BuildPath(state, rule), UserToPixels(state), state, true);
-    return;
-  }
-  FCanvas->FillPath(BuildPath(state, rule), UserToPixels(state),
-                    ColorOf(state.GetFillRGB(), state.FillAlpha));
+  QPainterPath path = BuildPath(state, rule);
+  QTransform toPixels = UserToPixels(state);
+  Paint(state, toPixels.mapRect(path.controlPointRect()), [&] {
+    if (UsesPattern(state.FillColorSpace())) {
+      FillWithPattern(path, toPixels, state, true);
+    } else {
+      FCanvas->FillPath(path, toPixels, ColorOf(state.GetFillRGB(), state.FillAlpha));
+    }
+  });
 }
 
 void TkvPDImageDevice::FillPath(const TkvPDState& state) {
@@ -225,13 +231,19 @@ void TkvPDImageDevice::FillPathEvenOdd(const TkvPDState& state) {
 }
 
 void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
-  if (UsesPattern(state.StrokeColorSpace())) {
-    QTransform toPixels;
-    QPainterPath outline = StrokeOutline(state, toPixels);
-    FillWithPattern(outline, toPixels, state, false);
-    return;
-  }
-  FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
+  // Miters reach out by at most half the width times the limit.
+  double reach = std::max(state.LineWidth, 0.0) * std::max(state.MiterLimit, 1.0) / 2;
+  QRectF bounds = BuildPath(state, Qt::WindingFill).controlPointRect();
+  bounds.adjust(-reach, -reach, reach, reach);
+  Paint(state, UserToPixels(state).mapRect(bounds).adjusted(-1, -1, 1, 1), [&] {
+    if (UsesPattern(state.StrokeColorSpace())) {
+      QTransform toPixels;
+      QPainterPath outline = StrokeOutline(state, toPixels);
+      FillWithPattern(outline, toPixels, state, false);
+    } else {
+      FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
+    }
+  });
 }
 
 QPainterPath TkvPDImageDevice::StrokeOutline(const TkvPDState& state, QTransform& toPixels) const {
@@ -279,6 +291,8 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   int mode = static_cast<int>(state.RenderMode);
   double size = state.FontSize;
   if (mode == 3 || !state.Font || !std::isfinite(size) || std::fabs(size) > 1e6) return;
+  // A soft mask is recorded before a glyph is held: its group may draw glyphs of its own.
+  if (state.SoftMask) MaskOf(state.SoftMask, state);
   if (!FGlyphSource) FGlyphSource = FGlyphs->SourceFor(state.Font);
   if (!FGlyphSource) return;
   int pixels = std::max(kMinGlyphPixels, static_cast<int>(std::lround(std::fabs(size))));
@@ -295,6 +309,26 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
 
   bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
   bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
+  QRectF bounds = toPixels.mapRect(glyph.Path.controlPointRect());
+  if (stroke) {
+    double reach = std::max(state.LineWidth, 0.0) * std::max(state.MiterLimit, 1.0) / 2;
+    bounds = userToPixels.mapRect(
+        glyphToUser.map(glyph.Path).controlPointRect().adjusted(-reach, -reach, reach, reach));
+  }
+  if (fill || stroke) {
+    Paint(state, bounds.adjusted(-1, -1, 1, 1),
+          [&] { PaintGlyph(state, glyph, glyphToUser, userToPixels, fill, stroke); });
+  }
+  if (mode >= 4 && mode <= 7) {
+    FTextClip.addPath(toPixels.map(glyph.Path));
+    FTextClipPending = true;
+  }
+}
+
+void TkvPDImageDevice::PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
+                                  const QTransform& glyphToUser, const QTransform& userToPixels,
+                                  bool fill, bool stroke) {
+  QTransform toPixels = glyphToUser * userToPixels;
   if (fill && UsesPattern(state.FillColorSpace())) {
     FillWithPattern(glyph.Path, toPixels, state, true);
   } else if (fill) {
@@ -307,10 +341,6 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   } else if (stroke) {
     // The outline in user space, stroked with the line width.
     FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
-  }
-  if (mode >= 4 && mode <= 7) {
-    FTextClip.addPath(toPixels.map(glyph.Path));
-    FTextClipPending = true;
   }
 }
 
@@ -332,140 +362,56 @@ void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
                  QtFormat(pixels.Format));
   // The image fills the unit square of image space, its first row at the top.
   QTransform imageToUser(1.0 / pixels.Width, 0, 0, -1.0 / pixels.Height, 0, 1);
-  FCanvas->DrawImage(picture, imageToUser * UserToPixels(state),
-                     std::clamp(state.FillAlpha, 0.0, 1.0));
+  QTransform toPixels = imageToUser * UserToPixels(state);
+  Paint(state, toPixels.mapRect(QRectF(0, 0, pixels.Width, pixels.Height)),
+        [&] { FCanvas->DrawImage(picture, toPixels, std::clamp(state.FillAlpha, 0.0, 1.0)); });
 }
 
 void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
   std::unique_ptr<TkvPDState> formState = state.Clone();
   if (const TkvPDMatrix* matrix = form.GetMatrix()) formState->ConcatMatrix(*matrix);
   formState->ClearPath();
+  auto group = TkvPDTransparencyGroup::Of(form.Dict());
+  bool alone = group && (state.FillAlpha < 1 || state.BlendMode != TkvPDBlendMode::bmNormal ||
+                         state.SoftMask || group->Knockout());
+  if (!alone) {
+    RunForm(*formState, form);
+    return;
+  }
+  // A transparency group is drawn alone and put down as one object, with the alpha, the
+  // blend mode and the soft mask its content no longer uses.
+  TkvLayerBlend blend = BlendOf(state);
+  blend.Opacity = std::clamp(state.FillAlpha, 0.0, 1.0);
+  formState->FillAlpha = formState->StrokeAlpha = 1;
+  formState->BlendMode = TkvPDBlendMode::bmNormal;
+  formState->SoftMask = nullptr;
+  FCanvas->BeginLayer(FormBounds(*formState, form), group->Knockout());
+  RunForm(*formState, form);
+  FCanvas->EndLayer(blend);
+}
+
+void TkvPDImageDevice::RunForm(const TkvPDState& formState, TkvPDForm& form) {
   FCanvas->Save();
   if (const TkvPDRect* box = form.GetBBox()) {
     QPainterPath rect;
     rect.addRect(QRectF(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top()))
                      .normalized());
-    FCanvas->ClipPath(rect, UserToPixels(*formState), Qt::IntersectClip);
+    FCanvas->ClipPath(rect, UserToPixels(formState), Qt::IntersectClip);
   }
   int depth = FSaveDepth;
   int floor = FSaveFloor;
   FSaveFloor = depth;
   TkvPDContentStream stream(form.Stream(), form.Document());
-  stream.RunNested(*this, *formState, form.GetResources());
+  stream.RunNested(*this, formState, form.GetResources());
   PopToDepth(depth);
   FSaveFloor = floor;
   FCanvas->Restore();
 }
 
-// ---- shadings and patterns ----
-
-bool TkvPDImageDevice::UsesPattern(const TkvPDColorSpace* space) const {
-  return space && space->GetFamily() == TkvPDColorSpaceFamily::cfPattern;
-}
-
-std::shared_ptr<const TkvShadingPaint> TkvPDImageDevice::PaintOf(const TkvPDShading& shading,
-                                                                 bool background) {
-  auto& paint = FShadingPaints[{&shading, background}];
-  if (!paint) paint = TkvShadingPaintBuilder::Build(shading, background);
-  return paint;
-}
-
-void TkvPDImageDevice::FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
-                                       const TkvPDShading& shading,
-                                       const QTransform& shadingToPixels, bool inPattern,
-                                       double alpha) {
-  std::shared_ptr<const TkvShadingPaint> paint = PaintOf(shading, inPattern);
-  QTransform paintToPixels = TkvShadingPaintBuilder::PaintToShading(shading) * shadingToPixels;
-  double opacity = std::clamp(alpha, 0.0, 1.0);
-  if (const auto& box = shading.BBox()) {
-    FCanvas->Save();
-    QPainterPath rect;
-    rect.addRect(QRectF(QPointF((*box)[0], (*box)[1]), QPointF((*box)[2], (*box)[3])));
-    FCanvas->ClipPath(rect, shadingToPixels, Qt::IntersectClip);
-    FCanvas->FillShading(outline, toPixels, paint, paintToPixels, opacity);
-    FCanvas->Restore();
-    return;
-  }
-  FCanvas->FillShading(outline, toPixels, paint, paintToPixels, opacity);
-}
-
-void TkvPDImageDevice::FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
-                                       const TkvPDState& state, bool fill) {
-  const TkvPDPatternPaint& paint = fill ? state.FillPaint : state.StrokePaint;
-  double alpha = std::clamp(fill ? state.FillAlpha : state.StrokeAlpha, 0.0, 1.0);
-  if (!paint || outline.isEmpty()) return;
-  QTransform patternToPixels = DeviceToPixels(paint.PatternToDevice);
-  if (paint.Pattern->Type() == TkvPDPatternType::ptShading) {
-    const auto& pattern = static_cast<const TkvPDShadingPattern&>(*paint.Pattern);
-    FillWithShading(outline, toPixels, pattern.Shading(), patternToPixels, true, alpha);
-    return;
-  }
-  const auto& pattern = static_cast<const TkvPDTilingPattern&>(*paint.Pattern);
-  std::shared_ptr<const TkvTilePaint> tile = TileOf(pattern, state);
-  if (!tile) return;
-  QColor stencil = pattern.IsColoured() ? QColor() : StencilColor(state, fill);
-  FCanvas->FillTiling(outline, toPixels, tile, patternToPixels, stencil, alpha);
-}
-
-QColor TkvPDImageDevice::StencilColor(const TkvPDState& state, bool fill) const {
-  const TkvPDColorSpace* space = fill ? state.FillColorSpace() : state.StrokeColorSpace();
-  const auto* patternSpace = static_cast<const TkvPDPatternColorSpace*>(space);
-  TkvPDState::TRGB rgb{};
-  if (const TkvPDColorSpace* base = patternSpace->Base()) {
-    base->GetRGB(fill ? state.FillColor : state.StrokeColor, rgb);
-  }
-  return ColorOf(rgb, 1.0);
-}
-
-void TkvPDImageDevice::RecordInto(TkvPageCanvas& canvas, double pageHeight,
-                                  const std::function<void()>& draw) {
-  TkvPageCanvas* canvasBefore = FCanvas;
-  double heightBefore = FPageHeight;
-  int depthBefore = FSaveDepth, floorBefore = FSaveFloor;
-  TkvGlyphSource* glyphsBefore = FGlyphSource;
-  QPainterPath textClipBefore = FTextClip;
-  bool textClipPendingBefore = FTextClipPending;
-  FCanvas = &canvas;
-  FPageHeight = pageHeight;
-  FSaveDepth = FSaveFloor = 0;
-  FTextClip = QPainterPath();
-  FTextClipPending = false;
-  draw();
-  PopToDepth(0);
-  FCanvas = canvasBefore;
-  FPageHeight = heightBefore;
-  FSaveDepth = depthBefore;
-  FSaveFloor = floorBefore;
-  FGlyphSource = glyphsBefore;
-  FTextClip = textClipBefore;
-  FTextClipPending = textClipPendingBefore;
-}
-
-std::shared_ptr<const TkvTilePaint> TkvPDImageDevice::TileOf(const TkvPDTilingPattern& pattern,
-                                                             const TkvPDState& user) {
-  auto [slot, added] = FTiles.try_emplace(&pattern);
-  if (!added) return slot->second;
-  // The cell is recorded in pattern space: its pixels are pattern units, y as in pattern
-  // space, which a CTM that turns y over gives with a page of no height.
-  auto cell = std::make_shared<TkvPageRecording>();
-  TkvPDState cellState(0, 72, 72, nullptr);
-  cellState.CTM = TkvPDMatrix(1, 0, 0, -1, 0, 0);
-  cellState.RunContext = user.RunContext;
-  RecordInto(*cell, 0, [&] {
-    TkvPDContentStream stream(&pattern.Stream(), pattern.Document());
-    stream.RunNested(*this, cellState, pattern.Resources());
-  });
-  const auto& box = pattern.BBox();
-  auto tile = std::make_shared<TkvTilePaint>();
-  tile->Cell = std::move(cell);
-  tile->BBox = QRectF(QPointF(box[0], box[1]), QPointF(box[2], box[3]));
-  tile->XStep = pattern.XStep();
-  tile->YStep = pattern.YStep();
-  FTiles[&pattern] = tile;
-  return tile;
-}
-
-void TkvPDImageDevice::DrawShading(const TkvPDState& state, const TkvPDShading& shading) {
-  FillWithShading(QPainterPath(), QTransform(), shading, UserToPixels(state), false,
-                  state.FillAlpha);
+QRectF TkvPDImageDevice::FormBounds(const TkvPDState& formState, TkvPDForm& form) const {
+  const TkvPDRect* box = form.GetBBox();
+  if (!box) return {};
+  QRectF rect =
+      QRectF(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top())).normalized();
+  return UserToPixels(formState).mapRect(rect);
 }

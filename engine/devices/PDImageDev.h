@@ -11,6 +11,7 @@
 #include "content/PDExportDevice.h"
 #include "content/PDPatternPaint.h"
 #include "content/PDState.h"
+#include "devices/GlyphSource.h"
 
 class QPainter;
 class TkvDataStream;
@@ -22,8 +23,11 @@ class TkvPainterCanvas;
 class TkvPDFont;
 class TkvPDShading;
 class TkvPDShadingPattern;
+class TkvPDSoftMask;
 class TkvPDTilingPattern;
+struct TkvLayerBlend;
 struct TkvShadingPaint;
+struct TkvSoftMaskPaint;
 struct TkvTilePaint;
 
 // The raster device: draws a page on a canvas, either recorded (the recording's bytes go
@@ -63,8 +67,27 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   QTransform UserToPixels(const TkvPDState& state) const;
 
  private:
+  // A colour of the state (16.16 RGB) with an alpha.
+  static QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha);
   QPainterPath BuildPath(const TkvPDState& state, Qt::FillRule rule) const;
   QPen MakePen(const TkvPDState& state) const;
+  // One glyph's fill and stroke, with colours or patterns.
+  void PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
+                  const QTransform& glyphToUser, const QTransform& userToPixels, bool fill,
+                  bool stroke);
+  // The form's content on the canvas, clipped to its box.
+  void RunForm(const TkvPDState& formState, TkvPDForm& form);
+  // The form's box in the page's pixels (empty without a box).
+  QRectF FormBounds(const TkvPDState& formState, TkvPDForm& form) const;
+  // Runs draw straight on the canvas, or, when the state blends otherwise than Normal or
+  // paints through a soft mask, in a layer over bounds (page pixels; empty: the clip)
+  // put down that way.
+  void Paint(const TkvPDState& state, const QRectF& bounds, const std::function<void()>& draw);
+  // The blend mode and soft mask of the state, at full opacity.
+  TkvLayerBlend BlendOf(const TkvPDState& state);
+  // Each soft mask's group is recorded once a page, in the page's pixels.
+  std::shared_ptr<const TkvSoftMaskPaint> MaskOf(const std::shared_ptr<const TkvPDSoftMask>& mask,
+                                                 const TkvPDState& user);
   // The device space of a matrix (y up, as the CTM's) to the page's pixels.
   QTransform DeviceToPixels(const TkvPDMatrix& toDevice) const;
   // The outline a stroke of the state's path covers, and the transform to the pixels.
@@ -114,4 +137,8 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   std::map<std::pair<const TkvPDShading*, bool>, std::shared_ptr<const TkvShadingPaint>>
       FShadingPaints;
   std::map<const TkvPDTilingPattern*, std::shared_ptr<const TkvTilePaint>> FTiles;
+  // The masks are held too, so that their addresses name no other mask while kept.
+  std::map<const TkvPDSoftMask*,
+           std::pair<std::shared_ptr<const TkvPDSoftMask>, std::shared_ptr<const TkvSoftMaskPaint>>>
+      FMasks;
 };

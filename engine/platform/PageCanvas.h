@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+struct TkvLayerBlend;
 struct TkvShadingPaint;
 struct TkvTilePaint;
 
@@ -45,4 +46,10 @@ class TkvPageCanvas {
                           const std::shared_ptr<const TkvTilePaint>& tile,
                           const QTransform& patternToPixels, const QColor& stencil,
                           double opacity) = 0;
+  // Starts a transparent layer over bounds (page pixels; an empty rectangle: the whole
+  // clip) that keeps the current clip; what is drawn goes into it until EndLayer puts it
+  // down through blend. In a knockout layer each drawing replaces what lies below it in
+  // the layer.
+  virtual void BeginLayer(const QRectF& bounds, bool knockout) = 0;
+  virtual void EndLayer(const TkvLayerBlend& blend) = 0;
 };

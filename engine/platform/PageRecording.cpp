@@ -370,6 +370,30 @@ QRectF TkvPageRecording::PaintedBounds() const {
   return bounds;
 }
 
+int32_t TkvPageRecording::AddMask(const std::shared_ptr<const TkvSoftMaskPaint>& mask) {
+  if (!mask || !mask->Content) return -1;
+  auto [it, added] = FMaskIndex.try_emplace(mask.get(), static_cast<int32_t>(FMasks.size()));
+  if (added) FMasks.push_back(mask);
+  return it->second;
+}
+
+void TkvPageRecording::BeginLayer(const QRectF& bounds, bool knockout) {
+  FLayerBounds.push_back(bounds);
+  TCommand command;
+  command.Kind = TKind::BeginLayer;
+  command.Operation = static_cast<uint8_t>(knockout);
+  command.Index = static_cast<uint32_t>(FLayerBounds.size() - 1);
+  FCommands.push_back(command);
+}
+
+void TkvPageRecording::EndLayer(const TkvLayerBlend& blend) {
+  FLayerBlends.push_back({blend.Mode, blend.Opacity, AddMask(blend.Mask)});
+  TCommand command;
+  command.Kind = TKind::EndLayer;
+  command.Index = static_cast<uint32_t>(FLayerBlends.size() - 1);
+  FCommands.push_back(command);
+}
+
 void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
   for (const TCommand& c : FCommands) {
     switch (c.Kind) {
@@ -410,6 +434,16 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
                           c.Opacity);
         break;
       }
+      case TKind::BeginLayer:
+        canvas.BeginLayer(FLayerBounds[c.Index], c.Operation != 0);
+        break;
+      case TKind::EndLayer: {
+        const TLayerBlend& layer = FLayerBlends[c.Index];
+        TkvLayerBlend blend{layer.Mode, layer.Opacity, nullptr};
+        if (layer.Mask >= 0) blend.Mask = FMasks[static_cast<size_t>(layer.Mask)];
+        canvas.EndLayer(blend);
+        break;
+      }
     }
   }
 }
@@ -441,6 +475,24 @@ QByteArray TkvPageRecording::ToBytes() const {
       out.Put(v);
     }
   }
+  out.Put(static_cast<uint32_t>(FMasks.size()));
+  for (const auto& mask : FMasks) {
+    out.PutBlob(mask->Content->ToBytes());
+    for (double v :
+         {mask->Bounds.x(), mask->Bounds.y(), mask->Bounds.width(), mask->Bounds.height()}) {
+      out.Put(v);
+    }
+    out.Put(static_cast<uint8_t>(mask->Luminosity));
+    out.Put(mask->Backdrop);
+    out.PutArray(mask->Transfer);
+  }
+  out.PutArray(FLayerBounds);
+  out.Put(static_cast<uint32_t>(FLayerBlends.size()));
+  for (const TLayerBlend& blend : FLayerBlends) {
+    out.Put(static_cast<uint8_t>(blend.Mode));
+    out.Put(blend.Opacity);
+    out.Put(blend.Mask);
+  }
   out.Put(static_cast<uint32_t>(FPaintFills.size()));
   for (const TPaintFill& fill : FPaintFills) {
     out.Put(fill.Paint);
@@ -457,6 +509,21 @@ QByteArray TkvPageRecording::ToBytes() const {
     out.Put(c.Opacity);
   }
   return std::move(out.Bytes());
+}
+
+size_t TkvPageRecording::IndexLimit(TKind kind) const {
+  switch (kind) {
+    case TKind::Image:
+      return FImages.size();
+    case TKind::Glyph:
+      return FGlyphs.size();
+    case TKind::BeginLayer:
+      return FLayerBounds.size();
+    case TKind::EndLayer:
+      return FLayerBlends.size();
+    default:
+      return FPaths.size();
+  }
 }
 
 bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
@@ -491,6 +558,33 @@ bool TkvPageRecording::Read(const QByteArray& bytes, int depth) {
     FTiles.push_back(std::move(tile));
   }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    auto mask = std::make_shared<TkvSoftMaskPaint>();
+    auto content = std::make_shared<TkvPageRecording>();
+    if (depth >= kMaxNesting || !content->Read(in.GetBlob(), depth + 1)) in.Fail();
+    mask->Content = std::move(content);
+    double box[4];
+    for (double& v : box) v = in.Get<double>();
+    mask->Bounds = QRectF(box[0], box[1], box[2], box[3]);
+    mask->Luminosity = in.Get<uint8_t>() != 0;
+    mask->Backdrop = in.Get<QRgb>();
+    in.GetArray(mask->Transfer);
+    if (!mask->Transfer.empty() && mask->Transfer.size() != 256) in.Fail();
+    FMasks.push_back(std::move(mask));
+  }
+  in.GetArray(FLayerBounds);
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TLayerBlend blend;
+    auto mode = in.Get<uint8_t>();
+    blend.Mode = static_cast<TkvBlendMode>(mode);
+    blend.Opacity = in.Get<double>();
+    blend.Mask = in.Get<int32_t>();
+    if (mode > static_cast<uint8_t>(TkvBlendMode::Luminosity) || blend.Mask < -1 ||
+        blend.Mask >= static_cast<int64_t>(FMasks.size())) {
+      in.Fail();
+    }
+    FLayerBlends.push_back(blend);
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
     TPaintFill fill;
     fill.Paint = in.Get<uint32_t>();
     fill.Transform = in.GetTransform();
@@ -507,16 +601,14 @@ bool TkvPageRecording::Read(const QByteArray& bytes, int depth) {
     c.Transform = in.GetTransform();
     c.Color = in.Get<QRgb>();
     c.Opacity = in.Get<double>();
-    size_t limit = c.Kind == TKind::Image   ? FImages.size()
-                   : c.Kind == TKind::Glyph ? FGlyphs.size()
-                                            : FPaths.size();
+    size_t limit = IndexLimit(c.Kind);
     bool indexed = c.Kind != TKind::Save && c.Kind != TKind::Restore;
     bool filled = c.Kind == TKind::Shading || c.Kind == TKind::Tiling;
     bool penOk = (c.Kind != TKind::Stroke || c.Pen < FPens.size()) &&
                  (!filled || (c.Pen < FPaintFills.size() &&
                               FPaintFills[c.Pen].Paint <
                                   (c.Kind == TKind::Shading ? FShadings.size() : FTiles.size())));
-    if (in.Failed() || kind > uint8_t(TKind::Tiling) || (indexed && c.Index >= limit) || !penOk ||
+    if (in.Failed() || kind > uint8_t(TKind::EndLayer) || (indexed && c.Index >= limit) || !penOk ||
         c.Operation > Qt::IntersectClip) {
       *this = TkvPageRecording();
       return false;

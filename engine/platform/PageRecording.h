@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/LayerBlend.h"
 #include "platform/PageCanvas.h"
 #include "platform/ShadingPaint.h"
 #include "platform/TilePaint.h"
@@ -37,6 +38,8 @@ class TkvPageRecording : public TkvPageCanvas {
                   const std::shared_ptr<const TkvTilePaint>& tile,
                   const QTransform& patternToPixels, const QColor& stencil,
                   double opacity) override;
+  void BeginLayer(const QRectF& bounds, bool knockout) override;
+  void EndLayer(const TkvLayerBlend& blend) override;
 
   // Draws the recording on canvas, in order.
   void Replay(TkvPageCanvas& canvas) const;
@@ -53,14 +56,27 @@ class TkvPageRecording : public TkvPageCanvas {
   bool FromBytes(const QByteArray& bytes);
 
  private:
-  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph, Shading, Tiling };
+  enum class TKind : uint8_t {
+    Save,
+    Restore,
+    Clip,
+    Fill,
+    Stroke,
+    Image,
+    Glyph,
+    Shading,
+    Tiling,
+    BeginLayer,
+    EndLayer
+  };
   // Recordings held inside recordings (pattern cells) deeper than this are refused.
   static constexpr int kMaxNesting = 16;
   struct TCommand {
     TKind Kind = TKind::Save;
-    uint8_t Operation = 0;  // clip operation; 1 for a tiling fill in a stencil colour
-    uint32_t Index = 0;     // path, image or glyph
-    uint32_t Pen = 0;       // the pen of a stroke, the paint fill of a shading or tiling
+    // The clip operation; 1 for a tiling fill in a stencil colour or a knockout layer.
+    uint8_t Operation = 0;
+    uint32_t Index = 0;  // path, image, glyph, layer bounds or layer blend
+    uint32_t Pen = 0;    // the pen of a stroke, the paint fill of a shading or tiling
     QTransform Transform;
     QRgb Color = 0;
     double Opacity = 1;
@@ -78,7 +94,17 @@ class TkvPageRecording : public TkvPageCanvas {
 
   uint32_t AddPath(const QPainterPath& path);
   uint32_t AddShading(const std::shared_ptr<const TkvShadingPaint>& paint);
+  // How a layer is put down; the mask is an index into FMasks, or -1.
+  struct TLayerBlend {
+    TkvBlendMode Mode = TkvBlendMode::Normal;
+    double Opacity = 1;
+    int32_t Mask = -1;
+  };
+
   uint32_t AddTile(const std::shared_ptr<const TkvTilePaint>& tile);
+  int32_t AddMask(const std::shared_ptr<const TkvSoftMaskPaint>& mask);
+  // The limit an index of a command of kind must stay below.
+  size_t IndexLimit(TKind kind) const;
   bool Read(const QByteArray& bytes, int depth);
 
   double FWidth = 0, FHeight = 0;
@@ -94,4 +120,8 @@ class TkvPageRecording : public TkvPageCanvas {
   std::vector<TPaintFill> FPaintFills;
   std::vector<std::shared_ptr<const TkvTilePaint>> FTiles;
   std::unordered_map<const TkvTilePaint*, uint32_t> FTileIndex;
+  std::vector<QRectF> FLayerBounds;
+  std::vector<TLayerBlend> FLayerBlends;
+  std::vector<std::shared_ptr<const TkvSoftMaskPaint>> FMasks;
+  std::unordered_map<const TkvSoftMaskPaint*, int32_t> FMaskIndex;
 };

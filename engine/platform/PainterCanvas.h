@@ -10,6 +10,7 @@
 #include "platform/PageCanvas.h"
 
 class TkvTileRaster;
+struct TkvSoftMaskPaint;
 
 // A canvas that draws at once with a painter. Page pixels are taken to the painter's
 // device by pageToTarget. Upright glyphs are drawn from the glyph mask cache.
@@ -17,8 +18,10 @@ class TkvPainterCanvas : public TkvPageCanvas {
  public:
   TkvPainterCanvas(QPainter& painter, const QTransform& pageToTarget, bool antiAlias);
 
-  void Save() override { FPainter.save(); }
-  void Restore() override { FPainter.restore(); }
+  ~TkvPainterCanvas() override;
+
+  void Save() override { FPainter->save(); }
+  void Restore() override { FPainter->restore(); }
   void ClipPath(const QPainterPath& path, const QTransform& transform,
                 Qt::ClipOperation operation) override;
   void FillPath(const QPainterPath& path, const QTransform& transform,
@@ -34,8 +37,29 @@ class TkvPainterCanvas : public TkvPageCanvas {
                   const std::shared_ptr<const TkvTilePaint>& tile,
                   const QTransform& patternToPixels, const QColor& stencil,
                   double opacity) override;
+  void BeginLayer(const QRectF& bounds, bool knockout) override;
+  void EndLayer(const TkvLayerBlend& blend) override;
 
  private:
+  // A layer being drawn: its pixels over a rectangle of the surface below, and the
+  // painter and placement that drawing went to before it.
+  struct TLayer {
+    QImage Image;
+    std::unique_ptr<QPainter> Painter;
+    QPoint Origin;
+    QPainter* Below;
+    QTransform BelowPageToTarget;
+    bool Knockout;
+  };
+  // A soft mask drawn for one placement on the device: coverage over Area, Outside
+  // elsewhere.
+  struct TMaskImage {
+    QRect Area;
+    QImage Coverage;
+    int Outside = 0;
+  };
+  using TMaskKey = std::tuple<const TkvSoftMaskPaint*, qreal, qreal, qreal, qreal, qreal, qreal>;
+
   // Where a tiling pattern's period was rasterised: for which tile, at which size, in
   // which stencil colour.
   using TTileKey = std::tuple<const TkvTilePaint*, int, int, QRgb>;
@@ -59,9 +83,21 @@ class TkvPainterCanvas : public TkvPageCanvas {
                           const std::shared_ptr<const TkvTilePaint>& tile, const QColor& stencil,
                           const QRect& area, QTransform& imageToDevice);
 
-  QPainter& FPainter;
+  // The coverage of mask over area (device pixels of the current surface), 8-bit.
+  QImage MaskCoverage(const std::shared_ptr<const TkvSoftMaskPaint>& mask, const QRect& area);
+  // The mask drawn over the device of the first painter.
+  const TMaskImage& MaskImage(const std::shared_ptr<const TkvSoftMaskPaint>& mask);
+
+  // The painter of the surface drawn on (the caller's, or the innermost layer's) and the
+  // transform from page pixels to that surface's device.
+  QPainter* FPainter;
   QTransform FPageToTarget;
   bool FAntiAlias;
+  std::vector<std::unique_ptr<TLayer>> FLayers;
+  // Where the current surface's top left lies on the device of the first painter.
+  QPoint FSurfaceOffset;
+  std::map<TMaskKey, TMaskImage> FMaskImages;
+  std::vector<std::shared_ptr<const TkvSoftMaskPaint>> FMaskOwners;
   std::map<TTileKey, QImage> FTileImages;
   std::vector<std::shared_ptr<const TkvTilePaint>> FTileOwners;
   int64_t FTilePixels = 0;

@@ -203,6 +203,58 @@ BLUE_RIGHT = b"0 0 1 rg 55 10 35 80 re f"
 def blue_right_only(x, y):
     return (0, 0, 255) if 55 <= x <= 90 and 10 <= y <= 90 else (255, 255, 255)
 
+# Four stripes of backdrop: red, green, a dark blue and a light gray.
+STRIPES = (b"1 0 0 rg 0 0 25 100 re f 0 1 0 rg 25 0 25 100 re f 0.1 0.2 0.6 rg 50 0 25 100 re f "
+           b"0.8 g 75 0 25 100 re f")
+BLEND_MODES = [b"Normal", b"Multiply", b"Screen", b"Overlay", b"Darken", b"Lighten", b"ColorDodge",
+               b"ColorBurn", b"HardLight", b"SoftLight", b"Difference", b"Exclusion", b"Hue",
+               b"Saturation", b"Color", b"Luminosity"]
+
+
+def blended(mode):
+    """The stripes, then an orange band in mode, and a half-transparent band below it."""
+    return {
+        "content": STRIPES + b" /B gs 0.9 0.5 0.2 rg 5 55 90 35 re f /H gs 5 10 90 35 re f",
+        "resources": b"/ExtGState << /B << /BM /%s >> /H << /BM /%s /ca 0.5 >> >>" % (mode, mode),
+    }
+
+
+def masked(mask, content=b"1 0 0 rg 0 0 100 100 re f", group=b"", objects=()):
+    """A page painting content through the soft mask mask, whose group is object 6 (with the
+    shading /Sh, white to black from left to right, and the ExtGState /Half)."""
+    return {
+        "content": b"0 0 1 rg 0 0 50 100 re f /M gs " + content,
+        "resources": b"/ExtGState << /M << /SMask %s >> >> /Font << /F1 5 0 R >>" % mask,
+        "objects": [b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                    stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                           b"/Group << /S /Transparency %s >> /Resources << /Shading << /Sh 7 0 R "
+                           b">> /ExtGState << /Half << /ca 0.4 >> >> >>" % group, objects[0]),
+                    axial(b"0 0 100 0", exponential([1], [0]), space=b"/DeviceGray",
+                          extend=b"[false false]"),
+                    *objects[1:]],
+    }
+
+
+def red_through_squared_mask(x, y):
+    """Red over blue (left) or white, through a mask of 1 - L squared, L falling from 1 to 0
+    from left to right."""
+    m = 1 - (1 - x / 100) ** 2
+    below = (0, 0, 255) if x < 50 else (255, 255, 255)
+    return tuple(m * r + (1 - m) * b for r, b in zip((255, 0, 0), below))
+
+
+def group_page(group, content_entries=b"/G gs"):
+    """Two overlapping opaque squares drawn by the form /Fm (a group when group is given)
+    at fill alpha 0.5."""
+    return {
+        "content": STRIPES + b" " + content_entries + b" /Fm Do",
+        "resources": b"/ExtGState << /G << /ca 0.5 /CA 0.5 >> /Mul << /BM /Multiply >> >> "
+                     b"/XObject << /Fm 5 0 R >>",
+        "objects": [stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] %s" % group,
+                           b"1 1 0 rg 10 10 50 50 re f 0 0.5 1 rg 40 40 50 50 re f")],
+    }
+
+
 CASES = {
     # Shadings painted with sh, over the clip.
     "shading-axial-extended": sh(axial(b"30 0 70 0"), b"5 5 90 90 re W n /Sh sh"),
@@ -305,9 +357,43 @@ CASES = {
                              b"/XObject << /Fm 9 0 R >>",
                              [stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] /OC 6 0 R",
                                      RED_LEFT)]),
+    # Soft masks: a luminosity mask fading from white to black left to right.
+    "mask-luminosity": masked(b"<< /S /Luminosity /G 6 0 R >>", objects=[b"/Sh sh"]),
+    "mask-luminosity-backdrop": masked(b"<< /S /Luminosity /G 6 0 R /BC [1] >>",
+                                       group=b"/CS /DeviceGray",
+                                       objects=[b"0.5 g 20 20 60 60 re f"]),
+    # mutool leaves transfer functions out; the page is compared with the colours they give.
+    "mask-luminosity-transfer": dict(masked(
+        b"<< /S /Luminosity /G 6 0 R /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] "
+        b"/N 2 >> >>", objects=[b"/Sh sh"]), expected=red_through_squared_mask),
+    "mask-alpha": masked(b"<< /S /Alpha /G 6 0 R >>",
+                         objects=[b"0 g 10 10 40 80 re f /Half gs 50 10 40 80 re f"]),
+    "mask-alpha-text": masked(b"<< /S /Alpha /G 6 0 R >>",
+                              b"BT /F1 60 Tf 0 1 0 rg 5 30 Td (Wg) Tj ET",
+                              objects=[b"0 g 0 0 60 100 re f"]),
+    "mask-luminosity-image": masked(
+        b"<< /S /Luminosity /G 6 0 R >>",
+        b"q 100 0 0 100 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /RGB ID \xff\x80\x00 EI Q",
+        objects=[b"/Sh sh"]),
+    "mask-on-a-stroke": masked(b"<< /S /Luminosity /G 6 0 R >>",
+                               b"0 0 0 RG 12 w 10 50 m 90 50 l S", objects=[b"/Sh sh"]),
+    # Transparency groups.
+    "group-isolated-at-half-alpha": group_page(b"/Group << /S /Transparency /I true >>"),
+    "group-non-isolated-at-half-alpha": group_page(b"/Group << /S /Transparency >>"),
+    "group-knockout": group_page(b"/Group << /S /Transparency /K true >>", b""),
+    "group-knockout-transparent-objects": {
+        "content": STRIPES + b" /Fm Do",
+        "resources": b"/XObject << /Fm 5 0 R >>",
+        "objects": [stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                           b"/Group << /S /Transparency /K true >> "
+                           b"/Resources << /ExtGState << /H << /ca 0.5 >> >> >>",
+                           b"/H gs 1 1 0 rg 10 10 50 50 re f 0 0.5 1 rg 40 40 50 50 re f")]},
+    "group-plain-form-at-half-alpha": group_page(b""),
+    "group-with-blend-mode": group_page(b"/Group << /S /Transparency >>", b"/G gs /Mul gs"),
     "tiling-in-a-form": tiling_fill(
         tiling(CHECKER), b"/Fm Do", b"/XObject << /Fm 7 0 R >>",
         objects=[stream(b"/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
                         b"/Matrix [0.5 0 0 0.5 25 25] /Resources << /Pattern << /P0 5 0 R >> >>",
                         b"/Pattern cs /P0 scn 0 0 100 100 re f")]),
 }
+CASES.update({"blend-" + mode.decode().lower(): blended(mode) for mode in BLEND_MODES})
