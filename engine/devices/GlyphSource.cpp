@@ -15,11 +15,6 @@ namespace {
 // Glyph caches beyond this many entries start over.
 constexpr size_t kMaxGlyphs = 8192;
 
-bool IsType1Family(TkvFontFileType type) {
-  return type == TkvFontFileType::ftType1 || type == TkvFontFileType::ftType1C ||
-         type == TkvFontFileType::ftType1COT;
-}
-
 bool ContainsNoCase(std::string text, std::string part) {
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -84,23 +79,26 @@ TSubstitute SubstituteFor(TkvPDFont& font) {
 
 }  // namespace
 
+// A program FreeType cannot open counts as none: an installed face stands in for a simple
+// font, whose codes mean characters; a composite font's values are CIDs that mean nothing to
+// an installed face, so its text is left out.
 TkvGlyphSource::TkvGlyphSource(TkvPDFont& font) {
-  FCID = font.IsCIDFont();
-  FByName = IsType1Family(font.FontType());
-  if (font.GetFontProgram()) OpenEmbedded(font);
+  if (font.GetFontProgram()) {
+    OpenEmbedded(font);
+    if (!FProcessor && font.IsCIDFont()) return;
+  }
   if (!FProcessor) OpenSystem(font);
 }
 
 void TkvGlyphSource::OpenEmbedded(TkvPDFont& font) {
   int error = 0;
   FProcessor = TkvFontProcessor::CreateFromProgram(*font.GetFontProgram(), error, 50);
-  if (error) {
+  FT_FaceRec_* face = error ? nullptr : FProcessor->Face();
+  if (!face) {
     FProcessor.reset();
     return;
   }
-  // A code a Type 1 program is asked for by code (a symbolic font without an encoding)
-  // means the glyph the program's own encoding puts there.
-  FProcessor->SetBuiltInEncodingFirst(FByName);
+  FLookup = std::make_unique<TkvGlyphLookup>(font, face);
 }
 
 void TkvGlyphSource::OpenSystem(TkvPDFont& font) {
@@ -112,8 +110,6 @@ void TkvGlyphSource::OpenSystem(TkvPDFont& font) {
   FProcessor = TkvFontProcessor::CreateFromFile(path, error, 50);
   if (error) FProcessor.reset();
   FSystem = true;
-  FByName = true;  // installed faces are found by glyph name first, then by Unicode
-  FCID = false;
 }
 
 bool TkvGlyphSource::Draw(std::u16string_view value, int pixelSize, uint8_t mode, TGlyph& glyph) {
@@ -164,19 +160,31 @@ const TkvGlyphSource::TGlyph& TkvGlyphSource::Glyph(uint16_t code, const std::st
   static std::atomic<uint64_t> nextId{1};
   glyph.Id = nextId++;
   if (!FProcessor) return glyph;
-  std::u16string codeText(1, static_cast<char16_t>(code));
-  if (FCID) {
-    Draw(codeText, pixelSize, TkvFontProcessor::kModeGlyphIndex, glyph);
-  } else if (FByName && !glyphName.empty()) {
-    std::u16string name(glyphName.begin(), glyphName.end());
-    if (!Draw(name, pixelSize, TkvFontProcessor::kModeGlyphName, glyph) && FSystem) {
-      Draw(codeText, pixelSize, TkvFontProcessor::kModeCharCode, glyph);
-    }
+  if (FLookup) {
+    DrawEmbedded(code, glyphName, pixelSize, glyph);
   } else {
-    if (!Draw(codeText, pixelSize, TkvFontProcessor::kModeCharCode, glyph)) {
-      std::u16string symbol(1, static_cast<char16_t>(code + TkvFontProcessor::kSymbolCodeOffset));
-      Draw(symbol, pixelSize, TkvFontProcessor::kModeCharCode, glyph);
-    }
+    DrawSystem(code, glyphName, pixelSize, glyph);
   }
   return glyph;
+}
+
+void TkvGlyphSource::DrawEmbedded(uint16_t code, const std::string& glyphName, int pixelSize,
+                                  TGlyph& glyph) {
+  uint32_t index = FLookup->GlyphIndex(code, glyphName);
+  // Glyph 0 is the program's "missing glyph" shape: a character without a glyph draws
+  // nothing. Indexes fit 16 bits: FreeType counts glyphs in 16 bits.
+  if (index == 0 || index > 0xFFFF) return;
+  Draw(std::u16string(1, static_cast<char16_t>(index)), pixelSize,
+       TkvFontProcessor::kModeGlyphIndex, glyph);
+}
+
+// Installed faces are found by glyph name first, then by the character value as Unicode.
+void TkvGlyphSource::DrawSystem(uint16_t code, const std::string& glyphName, int pixelSize,
+                                TGlyph& glyph) {
+  std::u16string codeText(1, static_cast<char16_t>(code));
+  if (!glyphName.empty()) {
+    std::u16string name(glyphName.begin(), glyphName.end());
+    if (Draw(name, pixelSize, TkvFontProcessor::kModeGlyphName, glyph)) return;
+  }
+  Draw(codeText, pixelSize, TkvFontProcessor::kModeCharCode, glyph);
 }

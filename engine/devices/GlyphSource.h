@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "fonts/FontProcessor.h"
+#include "fonts/GlyphLookup.h"
 
 class TkvPDFont;
 
@@ -44,12 +45,15 @@ class TkvGlyphSource {
 
   void OpenEmbedded(TkvPDFont& font);
   void OpenSystem(TkvPDFont& font);
+  void DrawEmbedded(uint16_t code, const std::string& glyphName, int pixelSize, TGlyph& glyph);
+  void DrawSystem(uint16_t code, const std::string& glyphName, int pixelSize, TGlyph& glyph);
   // Asks the processor in mode for value; true when a glyph came back.
   bool Draw(std::u16string_view value, int pixelSize, uint8_t mode, TGlyph& glyph);
 
   std::unique_ptr<TkvFontProcessor> FProcessor;
+  // Embedded programs: which glyph a character draws. Declared after the processor, whose
+  // face it reads.
+  std::unique_ptr<TkvGlyphLookup> FLookup;
   bool FSystem = false;
-  bool FByName = false;  // Type 1 family: glyphs by name first
-  bool FCID = false;     // composite: the character value is the glyph index
   std::unordered_map<TKey, TGlyph, THash> FGlyphs;
 };
