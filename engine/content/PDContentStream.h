@@ -14,12 +14,12 @@ class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDGState;
-class TkvPDSoftMask;
 class TkvPDHiddenContentDevice;
 class TkvPDOptionalContent;
 class TkvPDParser;
 class TkvPDRect;
 class TkvPDResource;
+class TkvPDSoftMask;
 class TkvPDStream;
 class TkvPDString;
 

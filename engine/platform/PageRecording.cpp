@@ -28,7 +28,7 @@ class ByteWriter {
   void PutArray(const std::vector<T>& items) {
     static_assert(std::is_trivially_copyable_v<T>);
     Put(static_cast<uint32_t>(items.size()));
-    PutBytes(items.data(), items.size() * sizeof(T));
+    if (!items.empty()) PutBytes(items.data(), items.size() * sizeof(T));
   }
   // A length, then the bytes.
   void PutBlob(const QByteArray& bytes) {
@@ -124,7 +124,7 @@ class ByteReader {
       return;
     }
     items.resize(count);
-    Take(items.data(), count * sizeof(T));
+    if (count > 0) Take(items.data(), count * sizeof(T));
   }
   // A length and that many bytes, as PutBlob wrote them.
   QByteArray GetBlob() {
