@@ -57,8 +57,8 @@ constexpr double kMaxGlyphScale = 1 << 16;
 }  // namespace
 
 TkvPainterCanvas::TkvPainterCanvas(QPainter& painter, const QTransform& pageToTarget,
-                                   bool antiAlias)
-    : FPainter(&painter), FPageToTarget(pageToTarget), FAntiAlias(antiAlias) {
+                                   bool antiAlias, int nesting)
+    : FPainter(&painter), FPageToTarget(pageToTarget), FAntiAlias(antiAlias), FNesting(nesting) {
   FPainter->setRenderHint(QPainter::Antialiasing, antiAlias);
   FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
@@ -244,8 +244,8 @@ void TkvPainterCanvas::FillTiling(const QPainterPath& path, const QTransform& tr
   QTransform toDevice = transform * FPageToTarget;
   QRect area = DrawableArea(path, toDevice);
   QTransform patternToDevice = patternToPixels * FPageToTarget;
-  TkvTileRaster raster(*tile, patternToDevice, FAntiAlias);
-  if (area.isEmpty() || !raster.Drawable()) return;
+  TkvTileRaster raster(*tile, patternToDevice, FAntiAlias, FNesting + 1);
+  if (area.isEmpty() || !raster.Drawable() || FNesting >= kMaxNesting) return;
   QPainterPath devicePath = toDevice.map(path);
   double calls = static_cast<double>(tile->Cell->CommandCount()) + 1;
   if (raster.CopiesOver(area) * calls <= kMaxDirectCellCalls) {
@@ -260,6 +260,10 @@ void TkvPainterCanvas::FillTiling(const QPainterPath& path, const QTransform& tr
 }
 
 void TkvPainterCanvas::BeginLayer(const QRectF& bounds, bool knockout) {
+  if (FLayers.size() >= kMaxLayers) {
+    ++FFlatLayers;
+    return;
+  }
   QPainterPath reach;
   if (!bounds.isEmpty()) reach.addRect(bounds);
   QRect area = DrawableArea(reach, FPageToTarget);
@@ -290,6 +294,10 @@ void TkvPainterCanvas::BeginLayer(const QRectF& bounds, bool knockout) {
 }
 
 void TkvPainterCanvas::EndLayer(const TkvLayerBlend& blend) {
+  if (FFlatLayers > 0) {
+    --FFlatLayers;
+    return;
+  }
   if (FLayers.empty()) return;
   std::unique_ptr<TLayer> layer = std::move(FLayers.back());
   FLayers.pop_back();

@@ -16,7 +16,15 @@ struct TkvSoftMaskPaint;
 // device by pageToTarget. Upright glyphs are drawn from the glyph mask cache.
 class TkvPainterCanvas : public TkvPageCanvas {
  public:
-  TkvPainterCanvas(QPainter& painter, const QTransform& pageToTarget, bool antiAlias);
+  // Canvases drawing a pattern's cell or a soft mask inside others, and layers inside
+  // layers, nested deeper than these are not drawn separately: the cell or mask is left
+  // out, the layer drawn straight.
+  static constexpr int kMaxNesting = 8;
+  static constexpr int kMaxLayers = 16;
+
+  // nesting counts the canvases this one draws inside (for a cell or a mask).
+  TkvPainterCanvas(QPainter& painter, const QTransform& pageToTarget, bool antiAlias,
+                   int nesting = 0);
 
   ~TkvPainterCanvas() override;
 
@@ -93,7 +101,10 @@ class TkvPainterCanvas : public TkvPageCanvas {
   QPainter* FPainter;
   QTransform FPageToTarget;
   bool FAntiAlias;
+  int FNesting;
   std::vector<std::unique_ptr<TLayer>> FLayers;
+  // Layers begun beyond kMaxLayers, drawn straight on the innermost one.
+  int FFlatLayers = 0;
   // Where the current surface's top left lies on the device of the first painter.
   QPoint FSurfaceOffset;
   std::map<TMaskKey, TMaskImage> FMaskImages;

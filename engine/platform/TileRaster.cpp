@@ -20,10 +20,11 @@ int64_t Index(double value) {
 }  // namespace
 
 TkvTileRaster::TkvTileRaster(const TkvTilePaint& tile, const QTransform& patternToDevice,
-                             bool antiAlias)
+                             bool antiAlias, int nesting)
     : FTile(tile),
       FPatternToDevice(patternToDevice),
       FAntiAlias(antiAlias),
+      FNesting(nesting),
       FXStep(std::fabs(tile.XStep)),
       FYStep(std::fabs(tile.YStep)) {
   FDrawable = tile.Cell && std::isfinite(FXStep) && std::isfinite(FYStep) && FXStep > 0 &&
@@ -57,7 +58,7 @@ void TkvTileRaster::DrawCopy(QImage& image, int64_t i, int64_t j,
   QTransform place =
       QTransform::fromTranslate(static_cast<double>(i) * FXStep, static_cast<double>(j) * FYStep) *
       patternToImage;
-  TkvPainterCanvas canvas(painter, place, FAntiAlias);
+  TkvPainterCanvas canvas(painter, place, FAntiAlias, FNesting);
   if (FClipToBox) {
     QPainterPath box;
     box.addRect(FTile.BBox);

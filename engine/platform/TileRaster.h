@@ -19,7 +19,9 @@ class TkvTileRaster {
   // Pixels of one rasterised period.
   static constexpr int64_t kMaxCellPixels = int64_t{1} << 22;
 
-  TkvTileRaster(const TkvTilePaint& tile, const QTransform& patternToDevice, bool antiAlias);
+  // nesting: that of the canvases the copies are drawn on.
+  TkvTileRaster(const TkvTilePaint& tile, const QTransform& patternToDevice, bool antiAlias,
+                int nesting);
 
   // False for a lattice that cannot be drawn (a step of no size, a matrix that flattens).
   bool Drawable() const { return FDrawable; }
@@ -42,6 +44,7 @@ class TkvTileRaster {
   const TkvTilePaint& FTile;
   QTransform FPatternToDevice;
   bool FAntiAlias;
+  int FNesting;
   double FXStep, FYStep;
   bool FDrawable;
   bool FClipToBox;

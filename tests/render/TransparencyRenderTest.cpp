@@ -83,4 +83,25 @@ TEST(TransparencyRenderTest, MasksThatReferToThemselvesEnd) {
   ExpectPixels(std::begin(cases), std::end(cases));
 }
 
+// Forty transparency groups inside one another, each drawn at fill alpha 0.9: bounded
+// layers, and the page after them is drawn.
+TEST(TransparencyRenderTest, DeeplyNestedGroupsEnd) {
+  const int depth = 40;
+  PdfBuilder pdf = OnePageDocument(
+      "/MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /F 10 0 R >> >>");
+  pdf.Stream(4, "", "/F Do 0 1 0 rg 60 0 40 100 re f");
+  for (int i = 0; i < depth; ++i) {
+    std::string next = std::to_string(11 + i);
+    bool last = i == depth - 1;
+    pdf.Stream(10 + i,
+               "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >> "
+               "/Resources << /ExtGState << /H << /ca 0.9 >> >> /XObject << /F " +
+                   next + " 0 R >> >>",
+               last ? "1 0 0 rg 0 0 50 100 re f" : "/H gs /F Do");
+  }
+  RenderedDocument rendered(pdf.Build());
+  EXPECT_EQ(Rgb(rendered.Recorded(1, 72), 80, 50), "0,255,0");
+  EXPECT_EQ(Rgb(rendered.Direct(1, 72), 80, 50), "0,255,0");
+}
+
 }  // namespace
