@@ -25,6 +25,7 @@ class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDPageRenderer;
 class TkvPDViewerPref;
+class TkvWatermarkTemplate;
 class TkvCustomPDFDocument;
 
 // What a viewer bound to the component receives.
@@ -151,6 +152,13 @@ class TkvCustomPDFDocument {
   // <%LongDate%>, <%LongTime%>, <%Author%>, <%Creator%>, <%Subject%>, <%Title%> (any case),
   // then any other <%Name%> by what OnCalcVariables answers.
   std::u16string ExpandVariables(const std::u16string& text, int pageNo);
+
+  // Draws templates onto the pages pageRange names (empty: every page), positions in
+  // MeasurementUnit, text variables replaced per page; a save then writes them. Raises
+  // EInvalidPageError for a bad range and ExStampError for a template that cannot be drawn
+  // (an unknown font), with the document unchanged. Nothing happens when nothing is loaded.
+  void Stamp(const std::vector<const TkvWatermarkTemplate*>& templates,
+             const std::string& pageRange = "");
 
   void AddViewer(TkvDocumentViewer* viewer);
   void RemoveViewer(TkvDocumentViewer* viewer);
