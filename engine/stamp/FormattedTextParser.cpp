@@ -148,6 +148,12 @@ struct TkvStyleState {
   }
 };
 
+// Tags that change nothing (a closing tag without its opening one) do not split the text.
+bool SameStyle(const TkvStampTextRun& a, const TkvStampTextRun& b) {
+  return a.Face == b.Face && a.Size == b.Size && a.Color == b.Color && a.Bold == b.Bold &&
+         a.Italic == b.Italic && a.Underline == b.Underline && a.StrikeOut == b.StrikeOut;
+}
+
 }  // namespace
 
 std::vector<TkvStampTextRun> TkvFormattedTextParser::Parse(const std::u16string& text,
@@ -159,7 +165,13 @@ std::vector<TkvStampTextRun> TkvFormattedTextParser::Parse(const std::u16string&
   std::u16string pending;
   auto flush = [&] {
     if (pending.empty()) return;
-    runs.push_back(state.Current());
+    TkvStampTextRun style = state.Current();
+    if (!runs.empty() && SameStyle(runs.back(), style)) {
+      runs.back().Text += pending;
+      pending.clear();
+      return;
+    }
+    runs.push_back(std::move(style));
     runs.back().Text = std::move(pending);
     pending.clear();
   };

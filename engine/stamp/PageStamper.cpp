@@ -38,9 +38,9 @@ struct TkvBox {
 
 TkvBox ShownBox(TkvPDPage& page) {
   const TkvPDRect* box = page.CropBox();
-  if (!box || !box->Assigned()) box = page.MediaBox();
+  if (!box) box = page.MediaBox();
   // Without any box a page is shown as US Letter, as readers do.
-  if (!box || !box->Assigned()) return {0, 0, 612, 792};
+  if (!box) return {0, 0, 612, 792};
   return {std::min(box->Left(), box->Right()), std::min(box->Bottom(), box->Top()),
           std::max(box->Left(), box->Right()), std::max(box->Bottom(), box->Top())};
 }
