@@ -12,6 +12,7 @@
 #include "document/PDPermissions.h"
 #include "filters/PDFEncryptionSettings.h"
 #include "kvDocumentSource.h"
+#include "kvEMailInfo.h"
 #include "kvMeasurementUnit.h"
 #include "kvPDFExceptions.h"
 #include "kvPDFFontList.h"
@@ -138,6 +139,7 @@ class TkvCustomPDFDocument {
   // happens when no document is loaded or the settings dialog is cancelled.
   void SaveToFile(const std::string& fileName, bool incremental);
   // Saves into stream (from its current position); returns false when nothing was saved.
+  // Stream data is compressed as Compression says, whatever options.Compression holds.
   bool SaveToStream(TkvDataStream& stream, const TkvPDSaveOptions& options);
   // The settings dialog supplied with SetSettingsDialog; without one, OK.
   int ShowSettingsDialog();
@@ -175,6 +177,11 @@ class TkvCustomPDFDocument {
   bool OpenAfterSave = false;
   // Show the settings dialog before saving; cancelling it cancels the save.
   bool ShowSetupDialog = false;
+  // How saves compress stream data without a filter of its own.
+  TkvPDCompression Compression;
+  // Mail settings the settings dialog keeps for a saved copy (held only: no mail is sent).
+  bool EMailAfterSave = false;
+  TkvEMailInfo EMailInfo;
 
  protected:
   // Called when the document model is replaced: what a subclass keeps about pages or fonts
