@@ -28,9 +28,14 @@ void JumpOnError(j_common_ptr info) {
   std::longjmp(errors->Return, 1);
 }
 
+// Warnings (data that ends early, say) are not written to standard error: the image is
+// taken as libjpeg decodes it, the way viewers show it.
+void IgnoreMessage(j_common_ptr) {}
+
 void InstallErrors(j_common_ptr info, TkvJpegErrors& errors) {
   info->err = jpeg_std_error(&errors.Manager);
   errors.Manager.error_exit = JumpOnError;
+  errors.Manager.output_message = IgnoreMessage;
   errors.Message[0] = '\0';
 }
 

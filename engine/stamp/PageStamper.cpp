@@ -36,9 +36,20 @@ struct TkvBox {
   double Top = 0;
 };
 
+// A box or turn of the wrong kind is read the way viewers read it: as missing.
+template <typename Read, typename Value>
+Value Tolerant(Read read, Value fallback) {
+  try {
+    return read();
+  } catch (const ExBadPage&) {
+    return fallback;
+  }
+}
+
 TkvBox ShownBox(TkvPDPage& page) {
-  const TkvPDRect* box = page.CropBox();
-  if (!box) box = page.MediaBox();
+  const TkvPDRect* none = nullptr;
+  const TkvPDRect* box = Tolerant([&] { return page.CropBox(); }, none);
+  if (!box) box = Tolerant([&] { return page.MediaBox(); }, none);
   // Without any box a page is shown as US Letter, as readers do.
   if (!box) return {0, 0, 612, 792};
   return {std::min(box->Left(), box->Right()), std::min(box->Bottom(), box->Top()),
@@ -47,7 +58,7 @@ TkvBox ShownBox(TkvPDPage& page) {
 
 // The page's turn as one of 0, 90, 180, 270; a turn that is no multiple of 90 counts as none.
 int QuarterTurn(TkvPDPage& page) {
-  int rotate = page.Rotate();
+  int rotate = Tolerant([&] { return page.Rotate(); }, 0);
   if (rotate % 90 != 0) return 0;
   return ((rotate % 360) + 360) % 360;
 }
@@ -199,6 +210,9 @@ void TkvPageStamper::AppendContents(TkvPDDictionary& page, const std::string& st
     for (int i = 0; i < items->Count(); ++i) contents->Add(items->GetNF(i)->Clone());
   } else if (stored && stored->IsIndirectRef() && followed && followed->IsStream()) {
     contents->Add(stored->Clone());
+  } else if (stored && stored->IsStream()) {
+    // A stream stored in place cannot sit in an array: it becomes an object of its own.
+    contents->Add(std::make_unique<TkvPDIndirectRef>(AddObject(stored->Clone()), 0));
   }
   contents->Add(std::make_unique<TkvPDIndirectRef>(
       AddStream(std::make_unique<TkvPDDictionary>(doc), stamp), 0));

@@ -10,6 +10,7 @@
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
 #include "kvCstPDFDoc.h"
+#include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDName.h"
 #include "stamp/ImageWatermarkTemplate.h"
@@ -246,4 +247,55 @@ TEST(ComponentStampTest, StampedCopiesSaveEncryptedAndIncrementally) {
   EXPECT_EQ(appended.substr(0, original.size()), original);
   EXPECT_TRUE(Contains(StampFixture::Lines(appended, 1), "Page 1 of 2"));
   EXPECT_FALSE(Contains(StampFixture::Lines(appended, 2), "Page 2 of 2"));
+}
+
+TEST(ComponentStampTest, PagesOfEveryShapeKeepTheirOwnContent) {
+  const std::string font =
+      "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
+      " >> >> >>";
+  struct Case {
+    const char* What;
+    std::string PageEntries;
+    std::string TreeEntries;
+    bool HasBody;
+    // Whether the text reader takes the page (a malformed turn or box it refuses).
+    bool Readable = true;
+  };
+  const Case cases[] = {
+      {"contents array", "/Contents [5 0 R 6 0 R] /Resources " + font, "", true},
+      {"contents array by reference", "/Contents 7 0 R /Resources " + font, "", true},
+      {"no contents", "", "", false},
+      {"inherited resources and box", "/Contents [5 0 R 6 0 R]",
+       "/Resources " + font + " /MediaBox [0 0 300 300]", true},
+      {"a turn that is no number", "/Contents [5 0 R 6 0 R] /Rotate (left) /Resources " + font, "",
+       true, false},
+      {"a media box that is no array", "/Contents [5 0 R 6 0 R] /MediaBox 5 /Resources " + font, "",
+       true, false},
+  };
+  for (const Case& c : cases) {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 " + c.TreeEntries + " >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R " + c.PageEntries + " >>")
+        .Stream(5, "", "BT /F1 20 Tf 20 100 Td")
+        .Stream(6, "", "(Body) Tj ET")
+        .Object(7, "[5 0 R 6 0 R]");
+    TkvCustomPDFDocument document;
+    ASSERT_TRUE(Load(document, pdf.Build())) << c.What;
+    auto stamp = PageOfTotal();
+    stamp->Y = 10;
+    EXPECT_NO_THROW(document.Stamp({stamp.get()})) << c.What;
+    std::string saved = StampFixture::Saved(document);
+    // The page's own streams stay, in their order, between the stamp's two.
+    TkvCustomPDFDocument reopened;
+    ASSERT_TRUE(Load(reopened, saved));
+    auto* contents =
+        static_cast<TkvPDArray*>(reopened.Document()->Page(1)->Dict()->Lookup("Contents"));
+    ASSERT_TRUE(contents && contents->IsArray()) << c.What;
+    EXPECT_EQ(contents->Count(), c.HasBody ? 4 : 2) << c.What;
+    if (!c.Readable) continue;
+    std::vector<std::string> lines = StampFixture::Lines(saved, 1);
+    EXPECT_TRUE(Contains(lines, "Page 1 of 1")) << c.What;
+    EXPECT_EQ(Contains(lines, "Body"), c.HasBody) << c.What;
+  }
 }
