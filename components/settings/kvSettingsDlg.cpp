@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -316,8 +317,9 @@ QWidget* TkvPDFSettingsDlg::CreateCompressTab() {
 }
 
 void TkvPDFSettingsDlg::Install(TkvCustomPDFDocument& document, QWidget* parent) {
-  document.SetSettingsDialog([parent](TkvCustomPDFDocument& target) {
-    TkvPDFSettingsDlg dialog(parent);
+  // The parent may go before the document does: the dialog then has none.
+  document.SetSettingsDialog([owner = QPointer<QWidget>(parent)](TkvCustomPDFDocument& target) {
+    TkvPDFSettingsDlg dialog(owner.data());
     dialog.Bind(&target);
     int result = dialog.exec();
     dialog.Unbind();
