@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/PDRenderSettings.h"
+#include "devices/Line.h"
 #include "document/PDPermissions.h"
 #include "filters/PDFEncryptionSettings.h"
 #include "kvDocumentSource.h"
@@ -14,8 +15,10 @@
 #include "kvPDFExceptions.h"
 #include "kvPDFFontList.h"
 #include "kvPDFInfo.h"
+#include "kvSearchElement.h"
 
 class TkvDataStream;
+class TkvGlyphBoxes;
 class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDPageRenderer;
@@ -47,6 +50,14 @@ class TkvCustomPDFDocument {
                                               bool& continueLoading, int tries)>;
   using TkvStatusMessageEvent =
       std::function<void(TkvCustomPDFDocument& sender, const std::string& message)>;
+  // After each page of SearchText: the page's results (the receiver may take them), a flag
+  // the receiver clears to end the search, the page number.
+  using TkvSearchCallback =
+      std::function<void(TkvCustomPDFDocument& sender, std::vector<TkvSearchElement>& results,
+                         bool& continueSearch, int pageNo)>;
+  // Search option bits.
+  static constexpr int kSearchCaseSensitive = 1;
+  static constexpr int kSearchWholeWords = 2;
 
   TkvCustomPDFDocument();
   virtual ~TkvCustomPDFDocument();
@@ -95,6 +106,18 @@ class TkvCustomPDFDocument {
   // for a malformed page pass through.
   void RenderPage(TkvPDExportDevice& device, int pageNo, const TkvPDRenderSettings& settings);
 
+  // The text of page pageNo as lines, top of the page first, boxes in points from the top-left
+  // corner of the page box. EInvalidPageError out of range.
+  std::vector<TkvLine> PageLines(int pageNo);
+  // Appends to results one element per match of searchString on page pageNo (options: the
+  // kSearch... bits). EInvalidPageError out of range; errors of the page render pass through.
+  void SearchPage(int pageNo, const std::u16string& searchString,
+                  std::vector<TkvSearchElement>& results, int options);
+  // Searches the pages from startPage to the last, handing each page's results to callback,
+  // until it clears its continue flag. Errors of a page render end the search and pass through.
+  void SearchText(const std::u16string& searchString, int options, int startPage,
+                  const TkvSearchCallback& callback);
+
   void AddViewer(TkvDocumentViewer* viewer);
   void RemoveViewer(TkvDocumentViewer* viewer);
   void NotifyViewers(int message);
@@ -120,6 +143,8 @@ class TkvCustomPDFDocument {
 
   std::unique_ptr<TkvPDDocument> FPDDocument;
   std::unique_ptr<TkvPDPageRenderer> FRenderer;
+  // The glyph boxes of the document's fonts for text search, made on first use.
+  std::unique_ptr<TkvGlyphBoxes> FGlyphBoxes;
   std::unique_ptr<TkvDataStream> FStream;
   bool FStreamIsFile = false;
   std::string FPassword;

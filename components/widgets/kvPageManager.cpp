@@ -303,9 +303,9 @@ QPoint TkvPageManager::SurfaceToPage(QPoint point, int page) const {
   return FLayout.SurfaceToPage(point, page, SurfaceFactor(), FRotation);
 }
 
-std::unique_ptr<TkvPageSurface> TkvPageManager::NewSurface(int page) {
-  auto surface = std::make_unique<TkvPageSurface>(FViewer.viewport(), *FScheduler, page,
-                                                  MeasurementUnit::ScreenPixelsPerInch());
+TkvPageSurfacePtr TkvPageManager::NewSurface(int page) {
+  TkvPageSurfacePtr surface(new TkvPageSurface(FViewer.viewport(), *FScheduler, page,
+                                               MeasurementUnit::ScreenPixelsPerInch()));
   FViewer.AttachSurface(*surface);
   return surface;
 }

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "kvPageLayout.h"
+#include "kvPageSurface.h"
 #include "kvViewerTypes.h"
 
 class TkvHighlightWidget;
-class TkvPageSurface;
 class TkvPDFViewer;
 class TkvRenderScheduler;
 class TkvViewerWidget;
@@ -106,7 +106,7 @@ class TkvPageManager {
   int64_t VerticalPosition() const;
   int64_t HorizontalPosition() const;
   void SyncSurfaces();
-  std::unique_ptr<TkvPageSurface> NewSurface(int page);
+  TkvPageSurfacePtr NewSurface(int page);
   void FreeSurfaces();
   void PlaceSurface(TkvPageSurface& surface);
   void PlaceWidget(TkvViewerWidget& widget, TkvPageSurface& surface, bool normalise);
@@ -117,7 +117,7 @@ class TkvPageManager {
   std::unique_ptr<TkvHighlightWidget> FHighlight;
   bool FHighlightShown = false;
   // Declared after the highlight: windows go first and hand it back as they go.
-  std::deque<std::unique_ptr<TkvPageSurface>> FSurfaces;
+  std::deque<TkvPageSurfacePtr> FSurfaces;
   TkvPageLayout FLayout;
   int FCurrentPage = 1;
   int FFirstVisible = 0;

@@ -39,12 +39,25 @@ TkvPageSurface::TkvPageSurface(QWidget* viewport, TkvRenderScheduler& scheduler,
 }
 
 TkvPageSurface::~TkvPageSurface() {
+  Release();
+}
+
+void TkvPageSurface::Release() {
+  if (FReleased) return;
+  FReleased = true;
   FScheduler.Withdraw(this);
-  // The highlight and the regions belong to the viewer: they leave with the window, not die.
+  // The highlight and the regions belong to the viewer: they leave the window, they do not
+  // die with it.
   for (auto* widget : findChildren<TkvViewerWidget*>(Qt::FindDirectChildrenOnly)) {
     widget->hide();
     widget->setParent(parentWidget());
   }
+  hide();
+}
+
+void TkvPageSurfaceRelease::operator()(TkvPageSurface* surface) const {
+  surface->Release();
+  surface->deleteLater();
 }
 
 int64_t TkvPageSurface::WholePictureBudget(QSize viewport, double devicePixelRatio) {
@@ -217,10 +230,11 @@ void TkvPageSurface::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   const bool click =
       event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  // A handler may close the view, and this window with it.
+  // A handler may close the view: this window is then released (or even deleted), and a
+  // click on a page that has left the view is no click.
   QPointer<TkvPageSurface> alive(this);
   emit OnMouseUp(*this, event);
-  if (alive && click) emit OnClick(*this);
+  if (alive && !FReleased && click) emit OnClick(*this);
 }
 
 void TkvPageSurface::wheelEvent(QWheelEvent* event) {

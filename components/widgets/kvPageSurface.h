@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+
 #include "kvRenderClient.h"
 #include "kvViewerTypes.h"
 
@@ -23,6 +25,10 @@ class TkvPageSurface : public QWidget, public TkvRenderClient {
   // recordDPI: the resolution the page is recorded at (any: the recording is vector).
   TkvPageSurface(QWidget* viewport, TkvRenderScheduler& scheduler, int pageNo, double recordDPI);
   ~TkvPageSurface() override;
+
+  // Lets go of the scheduler and of the widgets placed on it (they go back to the viewport,
+  // hidden) and hides; what is left is only to delete it.
+  void Release();
 
   int PageNo() const { return FPageNo; }
   TkvRotationAngle Rotation() const { return FRotation; }
@@ -92,4 +98,13 @@ class TkvPageSurface : public QWidget, public TkvRenderClient {
   // The picture from before a size change, drawn stretched until the new one arrives.
   TPicture FPlaceholder;
   QRect FRubberBand;
+  bool FReleased = false;
 };
+
+// Frees a page window the Qt way: released at once, deleted once control is back in the event
+// loop, so that a window may go from inside its own event handlers (a handler of the viewer's
+// mouse events may close the view).
+struct TkvPageSurfaceRelease {
+  void operator()(TkvPageSurface* surface) const;
+};
+using TkvPageSurfacePtr = std::unique_ptr<TkvPageSurface, TkvPageSurfaceRelease>;

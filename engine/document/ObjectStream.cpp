@@ -14,7 +14,7 @@ namespace {
 // A parser over bytes[start, end) of the decoded data, building values for doc.
 std::unique_ptr<TkvPDParser> ParserOver(TkvPDBaseDoc* doc, TkvMemoryDataStream& data, int64_t start,
                                         int64_t end) {
-  auto* window = new TkvMemoryStream(&data, start, end - start, true, false);
+  auto* window = new TkvMemoryStream(&data, start, end - start, true);
   return std::make_unique<TkvPDParser>(doc, false, std::make_unique<TkvPDLexer>(window, true));
 }
 

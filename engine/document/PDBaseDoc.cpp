@@ -216,7 +216,8 @@ std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t objNum
 }
 
 TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum) {
-  auto* stream = new TkvCryptStream(raw, true, objNum, genNum, FEncryptionSettings, "");
+  auto* stream =
+      new TkvCryptStream(TkvRefPtr<TkvStream>::Adopt(raw), objNum, genNum, FEncryptionSettings, "");
   stream->Decryptor().SetDocumentKey(FDocumentKey);
   return stream;
 }

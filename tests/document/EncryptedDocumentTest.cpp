@@ -176,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                              Grant(false, true, false, true, true, true, true, true)},
                     QpdfCase{"128", "", "", Grant(true, true, true, true, true, true, true, true)},
                     QpdfCase{"128", "user", "--print=low --modify=none --extract=n",
-                             Grant(true, false, false, false, false, false, true, false)}));
+                             Grant(true, false, false, false, false, false, true, false)}),
+    [](const auto& info) {
+      const QpdfCase& c = info.param;
+      return TestSupport::CaseName(
+          info.index,
+          c.Bits + " bits " + (c.User.empty() ? "" : "user " + c.User + " ") + c.Restrict);
+    });
 
 TEST(EncryptedDocumentTest, AesIsRefusedWithAClearError) {
   if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";

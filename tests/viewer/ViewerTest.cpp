@@ -366,6 +366,42 @@ void TkvPDFViewerTest::mouseActivityInPageCoordinates() {
   QCOMPARE(reported, viewer.SelectedRegions()[0].get());
 }
 
+void TkvPDFViewerTest::handlersMayCloseTheViewFromInsideMouseEvents() {
+  ViewerFixture fixture(ViewerDocuments::LetterPages(2));
+  TkvPDFViewer& viewer = fixture.Viewer();
+  TkvPageSurface* page = fixture.Manager().SurfaceOfPage(1);
+  Drag(page, QPoint(10, 10), QPoint(200, 200));
+  QCOMPARE(viewer.SelectedRegions().size(), size_t{1});
+  // A press on a region that clears the regions: the region's widget goes from inside its own
+  // mouse handler.
+  auto clearing = QObject::connect(
+      &viewer, &TkvPDFViewer::OnRegionMouseActivity,
+      [&](TkvShiftState, TkvViewerMouseActivity activity, int, int, int, TkvRegion*, QObject*) {
+        if (activity == TkvViewerMouseActivity::vmaButtonDown) {
+          viewer.ClearSelections();
+        }
+      });
+  QWidget* region = &viewer.SelectedRegions()[0]->Widget();
+  SendMouse(region, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  QVERIFY(viewer.SelectedRegions().empty());
+  QObject::disconnect(clearing);
+  // A button let go on a page that switches the view off: the page's window goes from inside
+  // its own mouse handler.
+  QObject::connect(&viewer, &TkvPDFViewer::OnMouseActivity,
+                   [&](TkvShiftState, TkvViewerMouseActivity activity, int, int, int, int, int) {
+                     if (activity == TkvViewerMouseActivity::vmaButtonUp) viewer.SetActive(false);
+                   });
+  int clicks = 0;
+  QObject::connect(&viewer, &TkvPDFViewer::OnClick, [&] { ++clicks; });
+  Drag(page, QPoint(30, 30), QPoint(30, 30));
+  QVERIFY(!viewer.Active());
+  QCOMPARE(fixture.Manager().SurfaceCount(), 0);
+  // The page left the view before the button was let go: no click on it is reported.
+  QCOMPARE(clicks, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(fixture.WaitSettled());
+}
+
 void TkvPDFViewerTest::highlightFollowsItsPage() {
   ViewerFixture fixture(ViewerDocuments::LetterPages(12));
   TkvPDFViewer& viewer = fixture.Viewer();

@@ -20,6 +20,7 @@ class TkvPDFViewerTest : public QObject {
   void clicksLeaveMarkersAndCtrlAccumulatesRegions();
   void marqueeHandlerChangesTheLabel();
   void mouseActivityInPageCoordinates();
+  void handlersMayCloseTheViewFromInsideMouseEvents();
   void highlightFollowsItsPage();
   void wheelScrollsAndCtrlWheelZooms_data();
   void wheelScrollsAndCtrlWheelZooms();

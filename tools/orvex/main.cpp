@@ -5,6 +5,8 @@
 
 #include "InfoCommand.h"
 #include "RenderLoader.h"
+#include "SearchCommand.h"
+#include "TextCommand.h"
 
 namespace {
 
@@ -13,10 +15,12 @@ constexpr const char* kUsage =
     "\n"
     "Subcommands:\n"
     "  info      print document information\n"
+    "  text      print the text of pages\n"
+    "  search    find text in pages\n"
     "  render    render pages to images\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
+    "  -h, --help     show this help and exit (after a subcommand: its own help)\n"
     "  -v, --version  show the version and exit\n";
 
 }  // namespace
@@ -36,6 +40,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "info") return RunInfoCommand(argc, argv);
+  if (command == "text") return RunTextCommand(argc, argv);
+  if (command == "search") return RunSearchCommand(argc, argv);
   if (command == "render") return RunRenderFromModule(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
