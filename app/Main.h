@@ -60,7 +60,6 @@ class TfrmPDFReader : public QMainWindow {
   bool SaveCopy(const QString& fileName);
 
   TkvPDFViewer* Viewer() const { return FViewer.get(); }
-  TkvPDFDocument& Document() const { return *kvPDFDocument1; }
   // The rotate button's four pictures, for 0°, 90°, 180° and 270°.
   const std::array<QIcon, 4>& RotateGlyphs() const { return ImageList1; }
 
