@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -28,6 +29,7 @@
 #include "kvDroppedFiles.h"
 #include "kvPDFDoc.h"
 #include "kvPDFInfo.h"
+#include "kvPDFPrinter.h"
 #include "kvPDFViewer.h"
 #include "kvPageJumpTimer.h"
 #include "kvPageManager.h"
@@ -283,6 +285,14 @@ void TfrmPDFReader::CreateShortcuts() {
     auto* shortcut = new QShortcut(sequence, this);
     connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
   }
+  // The print preview: Ctrl+Shift+P, or from the print button's context menu.
+  auto* preview = new QAction(QStringLiteral("Print preview..."), this);
+  preview->setObjectName(QStringLiteral("ActPrintPreview"));
+  preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  connect(preview, &QAction::triggered, this, &TfrmPDFReader::PrintPreview);
+  addAction(preview);
+  BtnPrint->addAction(preview);
+  BtnPrint->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 bool TfrmPDFReader::event(QEvent* event) {
@@ -524,8 +534,29 @@ bool TfrmPDFReader::SaveCopy(const QString& fileName) {
 }
 
 void TfrmPDFReader::BtnPrintClick() {
+  PrintDocument();
+}
+
+void TfrmPDFReader::SetUpPrinter(TkvPDFPrinter& printer) {
+  printer.SetPDFDocument(kvPDFDocument1.get());
+  printer.SetScaling(TkvPDFPageScaling::psFitPage);
+  printer.SetAutoRotate(false);
+  connect(&printer, &TkvPDFPrinter::OnPrintError, SbMessage, &QLabel::setText);
+  if (PreparePrinter) PreparePrinter(printer);
+}
+
+void TfrmPDFReader::PrintDocument() {
   if (!DocumentLoaded()) return;
-  ShowMessage(QStringLiteral("Printing is not available yet."));
+  TkvPDFPrinter printer(this);
+  SetUpPrinter(printer);
+  FViewer->Print(printer, true);
+}
+
+void TfrmPDFReader::PrintPreview() {
+  if (!DocumentLoaded()) return;
+  TkvPDFPrinter printer(this);
+  SetUpPrinter(printer);
+  printer.ShowPrintPreview(this);
 }
 
 void TfrmPDFReader::BtnFirstPageClick() {

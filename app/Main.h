@@ -21,6 +21,7 @@ class QWidget;
 class TkvPageJumpTimer;
 class TkvPasswordPrompt;
 class TkvPDFDocument;
+class TkvPDFPrinter;
 class TkvPDFViewer;
 
 // The reader's main window: a toolbar, the viewer of the open document, the search panel on
@@ -59,6 +60,15 @@ class TfrmPDFReader : public QMainWindow {
   // saved document counts as closed). A failure is shown as a message; true when saved.
   bool SaveCopy(const QString& fileName);
 
+  // Prints the open document as the viewer prints (fitted to the paper, never turned) after
+  // the print dialog, or shows it in a print preview that prints it. A cancelled dialog prints
+  // nothing; a job that fails says why in the status bar.
+  void PrintDocument();
+  void PrintPreview();
+  // Called with the printer component of each print or preview before it starts (tests print
+  // to a file, with a dialog of their own).
+  std::function<void(TkvPDFPrinter&)> PreparePrinter;
+
   TkvPDFViewer* Viewer() const { return FViewer.get(); }
   // The rotate button's four pictures, for 0°, 90°, 180° and 270°.
   const std::array<QIcon, 4>& RotateGlyphs() const { return ImageList1; }
@@ -79,6 +89,8 @@ class TfrmPDFReader : public QMainWindow {
   void FormFirstShow();
   void ReportOpenFailure(const QString& fileName, const QString& reason);
   void ShowDocument(std::unique_ptr<TkvPDFDocument> document, const QString& fileName);
+  // A printer component for the open document, whose failures go to the status bar.
+  void SetUpPrinter(TkvPDFPrinter& printer);
   void UpdateButton();
   void UpdateStatusBar();
   void UpdateCaption(const QString& fileName);

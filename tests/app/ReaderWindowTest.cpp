@@ -1,15 +1,20 @@
 #include "ReaderWindowTest.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -20,6 +25,7 @@
 #include "ReaderDocuments.h"
 #include "ScriptedPrompt.h"
 #include "kvPDFDoc.h"
+#include "kvPDFPrinter.h"
 #include "kvPDFViewer.h"
 #include "kvPageManager.h"
 #include "kvPasswordDialogue.h"
@@ -584,15 +590,84 @@ void TfrmPDFReaderTest::saveCopy() {
   QCOMPARE(reader.Window().windowTitle(), TfrmPDFReader::kCaption + " - Original");
 }
 
-void TfrmPDFReaderTest::printSaysItIsNotAvailable() {
+void TfrmPDFReaderTest::printWithTheDialog_data() {
+  QTest::addColumn<bool>("confirm");
+  QTest::addColumn<bool>("byKey");
+  QTest::newRow("Print button, confirmed") << true << false;
+  QTest::newRow("Ctrl+P, confirmed") << true << true;
+  QTest::newRow("cancelled") << false << false;
+}
+
+void TfrmPDFReaderTest::printWithTheDialog() {
+  QFETCH(bool, confirm);
+  QFETCH(bool, byKey);
   ReaderDocuments files;
   ReaderWindow reader;
   QVERIFY(reader.Show());
+  const QString output = files.Path("printed.pdf");
+  int dialogs = 0;
+  reader.Window().PreparePrinter = [&](TkvPDFPrinter& printer) {
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(output);
+    printer.SetDialogHandler([&](TkvPDFPrinter&, QPrinter&) { return ++dialogs, confirm; });
+  };
+  // Nothing open: no dialog.
   reader.Control("BtnPrint").click();
+  QCOMPARE(dialogs, 0);
+
+  QVERIFY(reader.Open(files.Pages("three.pdf", 3)));
+  reader.Control("BtnLastPage").click();
+  if (byKey) {
+    QVERIFY(QTest::qWaitForWindowActive(&reader.Window()));
+    QTest::keySequence(&reader.Window(), QKeySequence::Print);
+  } else {
+    reader.Control("BtnPrint").click();
+  }
+  QCOMPARE(dialogs, 1);
+  QCOMPARE(QFileInfo::exists(output), confirm);
+  if (confirm) {
+    TkvPDFDocument printed;
+    QVERIFY(printed.LoadFromFile(QFile::encodeName(output).toStdString()));
+    QCOMPARE(printed.PageCount(), 3);
+  }
   QVERIFY(reader.Messages.isEmpty());
-  QVERIFY(reader.Open(files.Pages("one.pdf", 1)));
+  QVERIFY(reader.StatusMessage().isEmpty());
+  // Printing leaves the view where it was.
+  QCOMPARE(reader.StatusPage(), QStringLiteral("Page 3 of 3"));
+}
+
+void TfrmPDFReaderTest::printFailureGoesToTheStatusBar() {
+  ReaderDocuments files;
+  ReaderWindow reader;
+  QVERIFY(reader.Show());
+  reader.Window().PreparePrinter = [&](TkvPDFPrinter& printer) {
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(files.Path("missing/printed.pdf"));
+    printer.SetDialogHandler([](TkvPDFPrinter&, QPrinter&) { return true; });
+  };
+  QVERIFY(reader.Open(files.Pages("two.pdf", 2)));
   reader.Control("BtnPrint").click();
-  QCOMPARE(reader.Messages.size(), 1);
-  QVERIFY2(reader.Messages[0].contains(QStringLiteral("not available yet")),
-           qPrintable(reader.Messages[0]));
+  QVERIFY2(reader.StatusMessage().startsWith(QStringLiteral("Printing failed: ")),
+           qPrintable(reader.StatusMessage()));
+  QVERIFY(reader.Messages.isEmpty());
+  // The reader goes on working.
+  reader.Control("BtnNextPage").click();
+  QCOMPARE(reader.StatusPage(), QStringLiteral("Page 2 of 2"));
+}
+
+void TfrmPDFReaderTest::printPreviewShowsTheDocument() {
+  ReaderDocuments files;
+  ReaderWindow reader;
+  QVERIFY(reader.Show());
+  QVERIFY(reader.Open(files.Pages("four.pdf", 4)));
+  int pages = -1;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+    dialog->reject();
+  });
+  QVERIFY(QTest::qWaitForWindowActive(&reader.Window()));
+  QTest::keySequence(&reader.Window(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  QCOMPARE(pages, 4);
 }

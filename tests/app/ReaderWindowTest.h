@@ -31,5 +31,8 @@ class TfrmPDFReaderTest : public QObject {
   void keys();
   void saveCopy_data();
   void saveCopy();
-  void printSaysItIsNotAvailable();
+  void printWithTheDialog_data();
+  void printWithTheDialog();
+  void printFailureGoesToTheStatusBar();
+  void printPreviewShowsTheDocument();
 };
