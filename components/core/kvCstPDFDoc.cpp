@@ -43,6 +43,7 @@ void TkvCustomPDFDocument::Reset() {
   FPassword.clear();
   FFilename.clear();
   FWorkFileName.clear();
+  FSaveFileName.clear();
   FPermissions = TkvPDPermissions{};
 }
 

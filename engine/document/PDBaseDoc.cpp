@@ -221,3 +221,21 @@ TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t objNum, int32
   stream->Decryptor().SetDocumentKey(FDocumentKey);
   return stream;
 }
+
+std::vector<TkvPDBaseObject*> TkvPDBaseDoc::HeldObjects() {
+  std::vector<TkvPDBaseObject*> held;
+  for (const auto& object : FFetched) {
+    // An object fetched again after a failed read is held twice; only the one the number
+    // leads to counts.
+    if (object->ObjNum() >= 0 && GetObject(object->ObjNum()) == object.get()) {
+      held.push_back(object.get());
+    }
+  }
+  return held;
+}
+
+std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const {
+  // RC4 runs the same both ways.
+  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum),
+                               std::move(bytes));
+}

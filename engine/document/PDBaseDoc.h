@@ -73,6 +73,13 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // A stream that decrypts the stored data of object objNum; it takes over raw.
   TkvStream* WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum);
 
+  // For the save path: every numbered object the document holds (fetched or added), each
+  // once. What was changed since the document was opened is among them.
+  std::vector<TkvPDBaseObject*> HeldObjects();
+  // The bytes of a string or stream of object objNum encrypted with the document key, as
+  // the file itself stores them (an incremental save keeps the file's encryption).
+  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const;
+
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();

@@ -100,15 +100,18 @@ TEST_P(NameWriteTest, EscapesDelimitersAndWhiteSpace) {
   EXPECT_EQ(Serialise(name), GetParam().Written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameWriteTest,
-    testing::Values(NameCase{"A#20B", "/A#20B"}, NameCase{"Type", "/Type"},
-                    NameCase{"\xE9t\xE9", "/\xE9t\xE9"}, NameCase{"a#28b#29", "/a#28b#29"},
-                    NameCase{"x#2Fy#25z#23", "/x#2Fy#25z#23"},
-                    NameCase{"#07#09#0A#0C#0Dq", "/#07#09#0A#0C#0Dq"},
-                    NameCase{"[]{}<>", "/#5B#5D#7B#7D#3C#3E"}, NameCase{"", "/"},
-                    NameCase{"#20#09", "/ \t"}, NameCase{"#01q", "/\x01q"}),
-    [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Value); });
+INSTANTIATE_TEST_SUITE_P(Names, NameWriteTest,
+                         testing::Values(NameCase{"A#20B", "/A#20B"}, NameCase{"Type", "/Type"},
+                                         NameCase{"\xE9t\xE9", "/\xE9t\xE9"},
+                                         NameCase{"a#28b#29", "/a#28b#29"},
+                                         NameCase{"x#2Fy#25z#23", "/x#2Fy#25z#23"},
+                                         NameCase{"#07#09#0A#0C#0Dq", "/#07#09#0A#0C#0Dq"},
+                                         NameCase{"[]{}<>", "/#5B#5D#7B#7D#3C#3E"},
+                                         NameCase{"", "/"}, NameCase{"#20#09", "/#20#09"},
+                                         NameCase{"a#00b", "/a#00b"}, NameCase{"#01q", "/\x01q"}),
+                         [](const auto& info) {
+                           return TestSupport::CaseName(info.index, info.param.Value);
+                         });
 
 TEST(SerialiseTest, ArrayOfFourNumbers) {
   TkvPDArray array(nullptr);
@@ -125,6 +128,13 @@ TEST(SerialiseTest, DictionaryInCurrentOrder) {
   EXPECT_EQ(Serialise(dict), "<</Type /Page /Contents 4 0 R >>");
   dict.Lookup("Type");  // sorts
   EXPECT_EQ(Serialise(dict), "<</Contents 4 0 R /Type /Page >>");
+}
+
+TEST(SerialiseTest, DictionaryKeysAreEscapedLikeNames) {
+  TkvPDDictionary dict(nullptr);
+  dict.Add("A B#", std::make_unique<TkvPDInteger>(1));
+  dict.Add("(x)", std::make_unique<TkvPDInteger>(2));
+  EXPECT_EQ(Serialise(dict), "<</A#20B#23 1 /#28x#29 2 >>");
 }
 
 TEST(SerialiseTest, NumberedObjectsAreWrapped) {

@@ -101,7 +101,7 @@ std::string CaseName(size_t index, std::string_view text) {
 std::string Serialise(TkvPDBaseObject& object) {
   TkvMemoryDataStream data;
   auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false));
-  object.WriteTo(target.Get(), false, nullptr);
+  object.WriteTo(target.Get(), nullptr);
   return std::string(data.Bytes().begin(), data.Bytes().end());
 }
 

@@ -5,6 +5,7 @@
 
 #include "InfoCommand.h"
 #include "RenderLoader.h"
+#include "SaveCommand.h"
 #include "SearchCommand.h"
 #include "TextCommand.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "  text      print the text of pages\n"
     "  search    find text in pages\n"
     "  render    render pages to images\n"
+    "  save      save a copy (full or incremental, optionally encrypted)\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit (after a subcommand: its own help)\n"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   if (command == "text") return RunTextCommand(argc, argv);
   if (command == "search") return RunSearchCommand(argc, argv);
   if (command == "render") return RunRenderFromModule(argc, argv);
+  if (command == "save") return RunSaveCommand(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }
