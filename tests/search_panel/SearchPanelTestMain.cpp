@@ -1,0 +1,27 @@
+// The search panel's QTest suites, run under the offscreen platform. With a suite's class name
+// as the first argument only that suite runs (the rest of the arguments go to QTest).
+#include <QApplication>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "SearchPanelTest.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  std::vector<std::unique_ptr<QObject>> suites;
+  suites.push_back(std::make_unique<TkvPDFSearchPanelTest>());
+  const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
+  std::vector<char*> arguments{argv[0]};
+  for (int i = only ? 2 : 1; i < argc; ++i) arguments.push_back(argv[i]);
+  int failures = 0;
+  for (const auto& suite : suites) {
+    if (only && std::strcmp(suite->metaObject()->className(), only) != 0) continue;
+    failures += QTest::qExec(suite.get(), static_cast<int>(arguments.size()), arguments.data());
+  }
+  return failures == 0 ? 0 : 1;
+}
