@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "SearchPanelTest.h"
+#include "SearchPanelViewerTest.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
   std::vector<std::unique_ptr<QObject>> suites;
   suites.push_back(std::make_unique<TkvPDFSearchPanelTest>());
+  suites.push_back(std::make_unique<TkvSearchPanelViewerTest>());
   const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
   std::vector<char*> arguments{argv[0]};
   for (int i = only ? 2 : 1; i < argc; ++i) arguments.push_back(argv[i]);
