@@ -499,7 +499,28 @@ void TfrmPDFReader::BtnOpenfileClick() {
 
 void TfrmPDFReader::BtnSaveFileClick() {
   if (!DocumentLoaded()) return;
-  ShowMessage(QStringLiteral("Saving a copy is not available yet."));
+  QFileDialog SaveDialog1(this);
+  SaveDialog1.setObjectName(QStringLiteral("SaveDialog1"));
+  SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1.setNameFilter(kPdfFilter);
+  SaveDialog1.setDefaultSuffix(QStringLiteral("pdf"));
+  if (SaveDialog1.exec() != QDialog::Accepted || SaveDialog1.selectedFiles().isEmpty()) return;
+  SaveCopy(SaveDialog1.selectedFiles().constFirst());
+}
+
+bool TfrmPDFReader::SaveCopy(const QString& fileName) {
+  if (!DocumentLoaded()) return false;
+  const QString source = QFile::decodeName(QByteArray::fromStdString(kvPDFDocument1->Filename()));
+  try {
+    kvPDFDocument1->SaveToFile(QFile::encodeName(fileName).toStdString(), false);
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()));
+    // A save that failed before it began leaves the document open as it was.
+    if (kvPDFDocument1->IsLoaded()) return false;
+  }
+  const bool saved = !kvPDFDocument1->IsLoaded();
+  OpenSingleFile(source);
+  return saved;
 }
 
 void TfrmPDFReader::BtnPrintClick() {

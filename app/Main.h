@@ -55,9 +55,11 @@ class TfrmPDFReader : public QMainWindow {
   // Opens a file in a new viewer. A file that cannot be opened leaves the window as it was,
   // with the reason in the status bar and on stderr. True when the document is loaded.
   bool OpenSingleFile(const QString& fileName);
+  // Saves a copy of the open document as fileName and opens again the file it came from (a
+  // saved document counts as closed). A failure is shown as a message; true when saved.
+  bool SaveCopy(const QString& fileName);
 
   TkvPDFViewer* Viewer() const { return FViewer.get(); }
-  TkvPDFDocument& Document() const { return *kvPDFDocument1; }
   // The rotate button's four pictures, for 0°, 90°, 180° and 270°.
   const std::array<QIcon, 4>& RotateGlyphs() const { return ImageList1; }
 

@@ -1,14 +1,13 @@
 // The reader's QTest suites, run under the offscreen platform. With a suite's class name as
-// the first argument only that suite runs (the rest of the arguments go to QTest).
+// the first argument only that suite runs.
 #include <QApplication>
-#include <QTest>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "PasswordTest.h"
+#include "QtSuiteRunner.h"
 #include "ReaderCommandsTest.h"
 #include "ReaderWindowTest.h"
 
@@ -19,13 +18,5 @@ int main(int argc, char** argv) {
   suites.push_back(std::make_unique<TkvReaderCommandsTest>());
   suites.push_back(std::make_unique<TfrmPasswordTest>());
   suites.push_back(std::make_unique<TfrmPDFReaderTest>());
-  const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
-  std::vector<char*> arguments{argv[0]};
-  for (int i = only ? 2 : 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int failures = 0;
-  for (const auto& suite : suites) {
-    if (only && std::strcmp(suite->metaObject()->className(), only) != 0) continue;
-    failures += QTest::qExec(suite.get(), static_cast<int>(arguments.size()), arguments.data());
-  }
-  return failures == 0 ? 0 : 1;
+  return RunQtSuites(argc, argv, suites);
 }

@@ -1,6 +1,8 @@
 #include "ReaderWindowTest.h"
 
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -542,17 +544,55 @@ void TfrmPDFReaderTest::keys() {
   QCOMPARE(reader.Viewer().Zoom(), zoom);
 }
 
-void TfrmPDFReaderTest::saveAndPrintSayTheyAreNotAvailable() {
+void TfrmPDFReaderTest::saveCopy_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("a new file") << "copy.pdf" << true;
+  QTest::newRow("over the open file") << "original.pdf" << true;
+  QTest::newRow("in a folder that does not exist") << "missing/copy.pdf" << false;
+}
+
+void TfrmPDFReaderTest::saveCopy() {
+  QFETCH(QString, target);
+  QFETCH(bool, saved);
   ReaderDocuments files;
   ReaderWindow reader;
   QVERIFY(reader.Show());
-  reader.Control("BtnSaveFile").click();
+  QVERIFY(reader.Open(files.Pages("original.pdf", 3, "Original")));
+  reader.Control("BtnLastPage").click();
+  reader.Control("BtnActualSize").click();
+  TkvPDFViewer* before = reader.Window().Viewer();
+
+  QCOMPARE(reader.Window().SaveCopy(files.Path(target)), saved);
+  QCoreApplication::processEvents();
+  QCOMPARE(QFileInfo::exists(files.Path(target)), saved);
+  if (saved) {
+    QVERIFY(reader.Messages.isEmpty());
+    TkvPDFDocument copy;
+    QVERIFY(copy.LoadFromFile(QFile::encodeName(files.Path(target)).toStdString()));
+    QCOMPARE(copy.PageCount(), 3);
+    // The file the document came from is open again, at page 1 and fit width.
+    QVERIFY(reader.Window().Viewer() != before);
+    QCOMPARE(reader.StatusPage(), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(reader.Viewer().Zoom(),
+             Rounded(reader.Viewer().GetStdZoom(TkvStdZoomType::sztFitWidth)));
+  } else {
+    QCOMPARE(reader.Messages, QStringList{QStringLiteral("Could not create file")});
+    QCOMPARE(reader.Window().Viewer(), before);
+    QCOMPARE(reader.StatusPage(), QStringLiteral("Page 3 of 3"));
+  }
+  QCOMPARE(reader.Window().windowTitle(), TfrmPDFReader::kCaption + " - Original");
+}
+
+void TfrmPDFReaderTest::printSaysItIsNotAvailable() {
+  ReaderDocuments files;
+  ReaderWindow reader;
+  QVERIFY(reader.Show());
+  reader.Control("BtnPrint").click();
   QVERIFY(reader.Messages.isEmpty());
   QVERIFY(reader.Open(files.Pages("one.pdf", 1)));
-  reader.Control("BtnSaveFile").click();
   reader.Control("BtnPrint").click();
-  QCOMPARE(reader.Messages.size(), 2);
-  for (const QString& message : reader.Messages) {
-    QVERIFY2(message.contains(QStringLiteral("not available yet")), qPrintable(message));
-  }
+  QCOMPARE(reader.Messages.size(), 1);
+  QVERIFY2(reader.Messages[0].contains(QStringLiteral("not available yet")),
+           qPrintable(reader.Messages[0]));
 }

@@ -29,5 +29,7 @@ class TfrmPDFReaderTest : public QObject {
   void firstArgumentOpensAfterTheFirstShow();
   void keys_data();
   void keys();
-  void saveAndPrintSayTheyAreNotAvailable();
+  void saveCopy_data();
+  void saveCopy();
+  void printSaysItIsNotAvailable();
 };
