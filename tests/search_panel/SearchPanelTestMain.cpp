@@ -1,13 +1,13 @@
 // The search panel's QTest suites, run under the offscreen platform. With a suite's class name
-// as the first argument only that suite runs (the rest of the arguments go to QTest).
+// as the first argument only that suite runs.
 #include <QApplication>
-#include <QTest>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "QtSuiteRunner.h"
+#include "SearchPanelReaderTest.h"
 #include "SearchPanelTest.h"
 #include "SearchPanelViewerTest.h"
 
@@ -17,13 +17,6 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<QObject>> suites;
   suites.push_back(std::make_unique<TkvPDFSearchPanelTest>());
   suites.push_back(std::make_unique<TkvSearchPanelViewerTest>());
-  const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
-  std::vector<char*> arguments{argv[0]};
-  for (int i = only ? 2 : 1; i < argc; ++i) arguments.push_back(argv[i]);
-  int failures = 0;
-  for (const auto& suite : suites) {
-    if (only && std::strcmp(suite->metaObject()->className(), only) != 0) continue;
-    failures += QTest::qExec(suite.get(), static_cast<int>(arguments.size()), arguments.data());
-  }
-  return failures == 0 ? 0 : 1;
+  suites.push_back(std::make_unique<TkvSearchPanelReaderTest>());
+  return RunQtSuites(argc, argv, suites);
 }
