@@ -147,19 +147,21 @@ int main(int argc, char** argv) {
   std::vector<double> first, last, block, blockCpu;
   for (int i = 0; i < runs; ++i) {
     const TRun run = SearchOnce(*panel, QString::fromLocal8Bit(argv[2]));
-    std::printf("run %d: %d hits over %d pages; first hit shown %.1f ms, last %.1f ms, "
-                "longest event-loop block %.1f ms (%.1f ms of it the thread's own)\n",
-                i + 1, run.Hits, document.PageCount(), run.FirstShownMs, run.LastMs,
-                run.LongestBlockMs, run.LongestBlockCpuMs);
+    std::printf(
+        "run %d: %d hits over %d pages; first hit shown %.1f ms, last %.1f ms, "
+        "longest event-loop block %.1f ms (%.1f ms of it the thread's own)\n",
+        i + 1, run.Hits, document.PageCount(), run.FirstShownMs, run.LastMs, run.LongestBlockMs,
+        run.LongestBlockCpuMs);
     first.push_back(run.FirstShownMs);
     last.push_back(run.LastMs);
     block.push_back(run.LongestBlockMs);
     blockCpu.push_back(run.LongestBlockCpuMs);
   }
-  std::printf("median of %d: first hit shown %.1f ms, last %.1f ms, longest block %.1f ms "
-              "(worst %.1f ms; the thread's own %.1f ms, worst %.1f ms)\n",
-              runs, Median(first), Median(last), Median(block),
-              *std::max_element(block.begin(), block.end()), Median(blockCpu),
-              *std::max_element(blockCpu.begin(), blockCpu.end()));
+  std::printf(
+      "median of %d: first hit shown %.1f ms, last %.1f ms, longest block %.1f ms "
+      "(worst %.1f ms; the thread's own %.1f ms, worst %.1f ms)\n",
+      runs, Median(first), Median(last), Median(block),
+      *std::max_element(block.begin(), block.end()), Median(blockCpu),
+      *std::max_element(blockCpu.begin(), blockCpu.end()));
   return 0;
 }

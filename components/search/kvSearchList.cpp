@@ -11,7 +11,9 @@ TkvSearchList::TkvSearchList(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every entry is one line high: long lists lay out without measuring each entry.
   setUniformItemSizes(true);
+  // Long lines end in an ellipsis rather than widen the list.
   setTextElideMode(Qt::ElideRight);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int TkvSearchList::CurrentRow() const {

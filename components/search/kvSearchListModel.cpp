@@ -63,6 +63,14 @@ std::u16string TkvSearchListModel::FailureText(const TkvSearchPageResult& page) 
   return QStringLiteral("Page %1 not searched: ").arg(page.PageNo).toStdU16String() + reason;
 }
 
+QString TkvSearchListModel::Shown(const TkvSearchElement& hit) {
+  const QString line = QString::fromStdU16String(hit.LineText);
+  const qsizetype start = hit.Position - 1 - kContextBefore;
+  // A few characters saved are not worth the ellipsis.
+  if (start <= 4) return line;
+  return QChar(0x2026) + line.mid(start);
+}
+
 const TkvSearchElement* TkvSearchListModel::Hit(int row) const {
   if (row < 0 || row >= Count()) return nullptr;
   const TEntry& entry = FEntries[static_cast<size_t>(row)];
@@ -83,6 +91,7 @@ QVariant TkvSearchListModel::data(const QModelIndex& index, int role) const {
   const TEntry& entry = FEntries[static_cast<size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole:
+      return entry.Note ? QString::fromStdU16String(entry.Hit.LineText) : Shown(entry.Hit);
     case Qt::ToolTipRole:
       return QString::fromStdU16String(entry.Hit.LineText);
     case kPageRole:

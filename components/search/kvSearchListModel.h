@@ -34,6 +34,7 @@ class TkvSearchListModel : public QAbstractListModel {
   int HitCount() const { return FHitCount; }
   // The hit of entry row; nullptr for a note or a row out of range.
   const TkvSearchElement* Hit(int row) const;
+  // The text of the entry's line (or the note).
   QString EntryText(int row) const;
 
   // The most entries a list holds: a file can make a search find far more hits than a list is
@@ -51,6 +52,11 @@ class TkvSearchListModel : public QAbstractListModel {
   };
 
   static std::u16string FailureText(const TkvSearchPageResult& page);
+  // What an entry shows of its line: the whole line, or, when the hit lies far in, an
+  // ellipsis and the line from kContextBefore characters before the hit (the tooltip has the
+  // whole line).
+  static QString Shown(const TkvSearchElement& hit);
+  static constexpr int kContextBefore = 20;
   void Append(std::vector<TEntry>&& entries);
 
   std::vector<TEntry> FEntries;

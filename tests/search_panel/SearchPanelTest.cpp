@@ -353,3 +353,27 @@ void TkvPDFSearchPanelTest::entriesShowTheirPageNumber() {
   }
   QVERIFY(ink > 0);
 }
+
+void TkvPDFSearchPanelTest::entriesShowTheTextAroundTheirHit_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("near the start: the whole line") << "a needle here"
+                                                  << "a needle here";
+  QTest::newRow("far in: from a little before it")
+      << "one two three four five six seven eight nine ten needle here"
+      << QStringLiteral("\u2026even eight nine ten needle here");
+}
+
+void TkvPDFSearchPanelTest::entriesShowTheTextAroundTheirHit() {
+  QFETCH(QString, line);
+  QFETCH(QString, shown);
+  PanelWithDocument fixture(Pages({{Text(20, 700, line.toStdString(), 8), ""}}));
+  TkvPDFSearchPanel& panel = fixture.Panel();
+  QVERIFY(SearchFor(panel, QStringLiteral("needle")));
+  const TkvSearchListModel& entries = panel.ResultList().Entries();
+  QCOMPARE(entries.Count(), 1);
+  QCOMPARE(entries.index(0).data(Qt::DisplayRole).toString(), shown);
+  // The entry's text and its tooltip are the whole line.
+  QCOMPARE(entries.EntryText(0), line);
+  QCOMPARE(entries.index(0).data(Qt::ToolTipRole).toString(), line);
+}

@@ -26,4 +26,6 @@ class TkvPDFSearchPanelTest : public QObject {
   void documentGoingAwayWhileSearchingResetsThePanel();
   void panelGoingAwayStopsItsSearch();
   void entriesShowTheirPageNumber();
+  void entriesShowTheTextAroundTheirHit_data();
+  void entriesShowTheTextAroundTheirHit();
 };
