@@ -23,6 +23,8 @@ TkvTextSearchJob::TkvTextSearchJob(TkvDocumentSource source, std::u16string quer
     : FSource(std::move(source)), FQuery(std::move(query)), FOptions(options) {}
 
 void TkvTextSearchJob::Run(const std::atomic<bool>& stop, const TkvDeliver& deliver) const {
+  // A search stopped while it waited for a thread does not open the document at all.
+  if (stop.load(std::memory_order_relaxed)) return;
   TkvCustomPDFDocument document;
   std::string reason;
   try {
