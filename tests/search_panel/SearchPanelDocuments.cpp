@@ -1,6 +1,6 @@
 #include "SearchPanelDocuments.h"
 
-#include <cstdio>
+#include <QByteArray>
 
 #include "PdfBuilder.h"
 
@@ -9,9 +9,7 @@ namespace SearchPanelDocuments {
 namespace {
 
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  return QByteArray::number(value, 'g', 10).toStdString();
 }
 
 }  // namespace
