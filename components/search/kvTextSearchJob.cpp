@@ -22,9 +22,9 @@ TkvSearchPageResult Failure(int pageNo, int lastPageNo, int pageCount, std::stri
 TkvTextSearchJob::TkvTextSearchJob(TkvDocumentSource source, std::u16string query, int options)
     : FSource(std::move(source)), FQuery(std::move(query)), FOptions(options) {}
 
-void TkvTextSearchJob::Run(const std::atomic<bool>& stop, const TkvDeliver& deliver) const {
+void TkvTextSearchJob::Run(const TkvStopped& stopped, const TkvDeliver& deliver) const {
   // A search stopped while it waited for a thread does not open the document at all.
-  if (stop.load(std::memory_order_relaxed)) return;
+  if (stopped()) return;
   TkvCustomPDFDocument document;
   std::string reason;
   try {
@@ -40,7 +40,7 @@ void TkvTextSearchJob::Run(const std::atomic<bool>& stop, const TkvDeliver& deli
   }
   const int pageCount = document.PageCount();
   for (int pageNo = 1; pageNo <= pageCount; ++pageNo) {
-    if (stop.load(std::memory_order_relaxed)) return;
+    if (stopped()) return;
     // A page tree may claim more pages than it holds: the first missing page is the end of
     // those it holds, and one report covers the rest rather than one per claimed page.
     if (!document.Document()->Page(pageNo)) {

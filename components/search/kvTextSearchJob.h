@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <string>
 
@@ -13,12 +12,13 @@
 class TkvTextSearchJob {
  public:
   using TkvDeliver = std::function<void(TkvSearchPageResult&& page)>;
+  using TkvStopped = std::function<bool()>;
 
   TkvTextSearchJob(TkvDocumentSource source, std::u16string query, int options);
 
-  // Searches every page, handing each page's result to deliver, until the pages end or stop
-  // is set (looked at before each page).
-  void Run(const std::atomic<bool>& stop, const TkvDeliver& deliver) const;
+  // Searches every page, handing each page's result to deliver, until the pages end or
+  // stopped says so (asked before the document is opened and before each page).
+  void Run(const TkvStopped& stopped, const TkvDeliver& deliver) const;
 
  private:
   TkvDocumentSource FSource;

@@ -1,74 +1,79 @@
 #include "kvTextSearchRunner.h"
 
-#include <QThreadPool>
-
-#include <atomic>
-#include <mutex>
-
-#include "kvTextSearchJob.h"
-
-// What a worker and its runner share. The worker posts only while the runner listens: the
-// runner stops listening under the lock, so that it may go away at once afterwards.
-struct TkvTextSearchRunner::TChannel {
-  uint64_t Run = 0;
-  std::atomic<bool> Stopped{false};
-  std::mutex Mutex;
-  TkvTextSearchRunner* Receiver = nullptr;
-
-  void Post(TkvSearchPageResult&& page, bool last) {
-    std::lock_guard lock(Mutex);
-    if (!Receiver) return;
-    auto shared = std::make_shared<TkvSearchPageResult>(std::move(page));
-    TkvTextSearchRunner* receiver = Receiver;
-    const uint64_t run = Run;
-    QMetaObject::invokeMethod(
-        receiver, [receiver, run, shared, last] { receiver->Receive(run, *shared, last); },
-        Qt::QueuedConnection);
-  }
-
-  void Detach() {
-    {
-      std::lock_guard lock(Mutex);
-      Receiver = nullptr;
-    }
-    Stopped.store(true, std::memory_order_relaxed);
-  }
-};
-
 TkvTextSearchRunner::TkvTextSearchRunner(QObject* parent) : QObject(parent) {}
 
 TkvTextSearchRunner::~TkvTextSearchRunner() {
-  Stop();
+  if (!FThread.joinable()) return;
+  {
+    std::lock_guard lock(FMutex);
+    FQuitting = true;
+    ++FWanted;
+    FWake.notify_one();
+  }
+  FThread.join();
 }
 
 void TkvTextSearchRunner::Start(const TkvDocumentSource& source, const std::u16string& query,
                                 int options) {
-  Stop();
-  auto channel = std::make_shared<TChannel>();
-  channel->Run = ++FRuns;
-  channel->Receiver = this;
-  FChannel = channel;
-  TkvTextSearchJob job(source, query, options);
-  QThreadPool::globalInstance()->start([channel, job = std::move(job)] {
-    job.Run(channel->Stopped,
-            [&channel](TkvSearchPageResult&& page) { channel->Post(std::move(page), false); });
-    channel->Post(TkvSearchPageResult(), true);
-  });
+  {
+    std::lock_guard lock(FMutex);
+    FPending = TPending{++FWanted, TkvTextSearchJob(source, query, options)};
+    FWake.notify_one();
+  }
+  FRunning = true;
+  if (!FThread.joinable()) FThread = std::thread(&TkvTextSearchRunner::Work, this);
 }
 
 void TkvTextSearchRunner::Stop() {
-  if (!FChannel) return;
-  FChannel->Detach();
-  FChannel.reset();
+  std::lock_guard lock(FMutex);
+  FPending.reset();
+  ++FWanted;
+  FRunning = false;
 }
 
-void TkvTextSearchRunner::Receive(uint64_t run, TkvSearchPageResult& page, bool last) {
-  // Calls posted before a stop or by an earlier search arrive after it: they are dropped.
-  if (!FChannel || FChannel->Run != run) return;
-  if (last) {
-    FChannel.reset();
-    emit OnFinished();
-    return;
+void TkvTextSearchRunner::Work() {
+  while (true) {
+    std::optional<TPending> pending;
+    {
+      std::unique_lock lock(FMutex);
+      FWake.wait(lock, [this] { return FQuitting || FPending; });
+      if (FQuitting) return;
+      pending = std::exchange(FPending, std::nullopt);
+    }
+    const uint64_t run = pending->Run;
+    pending->Job.Run([this, run] { return FWanted.load() != run; },
+                     [this, run](TkvSearchPageResult&& page) {
+                       Deliver({run, std::move(page)});
+                     });
+    Deliver({run, std::nullopt});
   }
-  emit OnPage(page);
+}
+
+void TkvTextSearchRunner::Deliver(TDelivery delivery) {
+  std::lock_guard lock(FMutex);
+  // A stopped search's results would only be dropped.
+  if (FWanted.load() != delivery.Run) return;
+  FDelivered.push_back(std::move(delivery));
+  if (FCollectPosted) return;
+  FCollectPosted = true;
+  QMetaObject::invokeMethod(this, &TkvTextSearchRunner::Collect, Qt::QueuedConnection);
+}
+
+void TkvTextSearchRunner::Collect() {
+  std::deque<TDelivery> delivered;
+  {
+    std::lock_guard lock(FMutex);
+    delivered.swap(FDelivered);
+    FCollectPosted = false;
+  }
+  for (TDelivery& delivery : delivered) {
+    // A handler may have stopped this search, or started another.
+    if (!FRunning || delivery.Run != FWanted.load()) continue;
+    if (!delivery.Page) {
+      FRunning = false;
+      emit OnFinished();
+      continue;
+    }
+    emit OnPage(*delivery.Page);
+  }
 }

@@ -2,18 +2,25 @@
 
 #include <QObject>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "kvDocumentSource.h"
 #include "kvSearchPageResult.h"
+#include "kvTextSearchJob.h"
 
-// Runs text searches off the user interface thread: each search goes to a thread of the
-// application's pool with a document instance of its own, opened from the source, and each
-// page's result comes back as a queued call into the thread that owns the runner. Stopping
-// never waits for the worker: it stops listening and the worker ends after the page under way;
-// the application waits for its pool as it closes.
+// Runs text searches off the user interface thread, on a thread of its own (started with the
+// first search) that opens a document instance of its own for each search. Each page's result
+// crosses back under the runner's mutex; a queued call only wakes the runner's side, which
+// hands on the results of the search under way and drops those of searches stopped since.
+// Starting and stopping never wait for the thread; the runner going away waits for the page
+// under way at the most.
 class TkvTextSearchRunner : public QObject {
   Q_OBJECT
 
@@ -23,9 +30,10 @@ class TkvTextSearchRunner : public QObject {
 
   // Stops a search under way and starts a new one.
   void Start(const TkvDocumentSource& source, const std::u16string& query, int options);
-  // No more results of the search under way come.
+  // No more results of the search under way come; its thread leaves it after the page it is
+  // searching.
   void Stop();
-  bool Running() const { return FChannel != nullptr; }
+  bool Running() const { return FRunning; }
 
  signals:
   // One page searched (or not searchable), in page order.
@@ -34,10 +42,30 @@ class TkvTextSearchRunner : public QObject {
   void OnFinished();
 
  private:
-  struct TChannel;
+  struct TPending {
+    uint64_t Run = 0;
+    TkvTextSearchJob Job;
+  };
+  struct TDelivery {
+    uint64_t Run = 0;
+    // Empty: the search's end.
+    std::optional<TkvSearchPageResult> Page;
+  };
 
-  void Receive(uint64_t run, TkvSearchPageResult& page, bool last);
+  // The thread's body: searches, one after another, until the runner goes.
+  void Work();
+  void Deliver(TDelivery delivery);
+  // The user interface thread's side: hands on what came.
+  void Collect();
 
-  std::shared_ptr<TChannel> FChannel;
-  uint64_t FRuns = 0;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::optional<TPending> FPending;
+  std::deque<TDelivery> FDelivered;
+  bool FCollectPosted = false;
+  bool FQuitting = false;
+  // The number of the search wanted now; a search whose number differs stops.
+  std::atomic<uint64_t> FWanted{0};
+  bool FRunning = false;
+  std::thread FThread;
 };

@@ -1,19 +1,18 @@
 #include "SearchPanelTest.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include "SearchPanelDocuments.h"
 #include "SearchPanelHarness.h"
 #include "kvSearchDisplay.h"
 #include "kvSearchList.h"
 #include "kvSearchResultDisplay.h"
+#include "kvTextSearchJob.h"
 
 using SearchPanelDocuments::Pages;
 using SearchPanelDocuments::Text;
@@ -314,23 +313,42 @@ void TkvPDFSearchPanelTest::documentGoingAwayWhileSearchingResetsThePanel() {
   QCOMPARE(panel.ResultList().Count(), 0);
 }
 
-void TkvPDFSearchPanelTest::panelGoingAwayStopsItsSearch() {
+void TkvPDFSearchPanelTest::panelGoingAwayMidSearch() {
+  PanelWithDocument fixture(SearchPanelDocuments::ThePages(kLongSearchPages));
   {
-    const std::string pdf = SearchPanelDocuments::ThePages(kLongSearchPages);
-    PanelWithDocument fixture(pdf);
-    QElapsedTimer whole;
-    whole.start();
-    QVERIFY(SearchFor(fixture.Panel(), QStringLiteral("the")));
-    const qint64 searchMs = whole.elapsed();
-    auto panel = std::make_unique<TkvPDFSearchPanel>();
-    panel->SetPDFDocument(&fixture.Document());
-    StartSearch(*panel, QStringLiteral("the"));
-    QTRY_VERIFY(panel->ResultList().Count() > 0);
-    panel.reset();
-    // The worker ends after its page, well before the whole search would have.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(static_cast<int>(searchMs / 2)));
-    // The document no longer knows the panel: it goes without calling into it.
+    TkvPDFSearchPanel panel;
+    panel.SetPDFDocument(&fixture.Document());
+    StartSearch(panel, QStringLiteral("the"));
+    QVERIFY(panel.Searching());
   }
+  // The document no longer knows the panel that went, and searches for the one that stays.
+  QVERIFY(SearchFor(fixture.Panel(), QStringLiteral("the")));
+  QCOMPARE(fixture.Panel().ResultList().Count(), kLongSearchPages);
+  fixture.DestroyDocument();
+  QVERIFY(!fixture.Panel().PDFDocument());
+}
+
+void TkvPDFSearchPanelTest::aSearchLooksForItsStopBeforeEachPage_data() {
+  QTest::addColumn<int>("stopAtQuestion");
+  QTest::addColumn<int>("pages");
+  // Asked before the document is opened, then before each of the 5 pages.
+  QTest::newRow("before opening") << 1 << 0;
+  QTest::newRow("before page 1") << 2 << 0;
+  QTest::newRow("before page 3") << 4 << 2;
+  QTest::newRow("never") << 100 << 5;
+}
+
+void TkvPDFSearchPanelTest::aSearchLooksForItsStopBeforeEachPage() {
+  QFETCH(int, stopAtQuestion);
+  QFETCH(int, pages);
+  PanelWithDocument fixture(SearchPanelDocuments::ThePages(5));
+  TkvTextSearchJob job(fixture.Document().Source(), u"the", 0);
+  int questions = 0;
+  std::vector<int> searched;
+  job.Run([&] { return ++questions >= stopAtQuestion; },
+          [&](TkvSearchPageResult&& page) { searched.push_back(page.PageNo); });
+  QCOMPARE(static_cast<int>(searched.size()), pages);
+  for (int i = 0; i < pages; ++i) QCOMPARE(searched[static_cast<size_t>(i)], i + 1);
 }
 
 void TkvPDFSearchPanelTest::entriesShowTheirPageNumber() {

@@ -24,7 +24,9 @@ class TkvPDFSearchPanelTest : public QObject {
   void stopKeepsTheHitsSoFar_data();
   void stopKeepsTheHitsSoFar();
   void documentGoingAwayWhileSearchingResetsThePanel();
-  void panelGoingAwayStopsItsSearch();
+  void panelGoingAwayMidSearch();
+  void aSearchLooksForItsStopBeforeEachPage_data();
+  void aSearchLooksForItsStopBeforeEachPage();
   void entriesShowTheirPageNumber();
   void entriesShowTheTextAroundTheirHit_data();
   void entriesShowTheTextAroundTheirHit();
