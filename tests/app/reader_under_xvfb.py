@@ -62,6 +62,12 @@ class Reader:
 
     def __init__(self, program, pdf, log):
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        # In a sanitizer build: the X keyboard library strndup()s replies that are not
+        # terminated, within their length, which ASan's strict string checks take for overflows.
+        if "ASAN_OPTIONS" in environment:
+            options = [option for option in environment["ASAN_OPTIONS"].split(":")
+                       if option and not option.startswith("strict_string_checks")]
+            environment["ASAN_OPTIONS"] = ":".join(options + ["strict_string_checks=0"])
         self.log = open(log, "w")
         self.process = subprocess.Popen([program, pdf], env=environment, stdout=self.log,
                                         stderr=subprocess.STDOUT)
