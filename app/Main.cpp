@@ -30,6 +30,7 @@
 #include "kvPDFDoc.h"
 #include "kvPDFInfo.h"
 #include "kvPDFPrinter.h"
+#include "kvPDFSearchPanel.h"
 #include "kvPDFViewer.h"
 #include "kvPageJumpTimer.h"
 #include "kvPageManager.h"
@@ -225,14 +226,10 @@ void TfrmPDFReader::CreateClientArea() {
   auto* viewerPlace = new QVBoxLayout(Panel3);
   viewerPlace->setContentsMargins(0, 0, 0, 0);
 
-  // The search panel's place: empty until search comes.
-  kvPDFSearchPanel1 = new QWidget;
+  kvPDFSearchPanel1 = new TkvPDFSearchPanel;
   kvPDFSearchPanel1->setObjectName(QStringLiteral("kvPDFSearchPanel1"));
-  kvPDFSearchPanel1->setMinimumSize(kSearchPanelWidth, 160);
-  kvPDFSearchPanel1->setAutoFillBackground(true);
-  QPalette white = kvPDFSearchPanel1->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  kvPDFSearchPanel1->setPalette(white);
+  kvPDFSearchPanel1->SetVersion(QStringLiteral("2.5"));
+  kvPDFSearchPanel1->SetActive(true);
 
   Splitter2 = new QSplitter(Qt::Horizontal);
   Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -268,7 +265,6 @@ void TfrmPDFReader::CreateShortcuts() {
       {QKeySequence::Open, BtnOpenfile},
       {QKeySequence::Save, BtnSaveFile},
       {QKeySequence::Print, BtnPrint},
-      {QKeySequence::Find, SearchButton},
       {QKeySequence::ZoomIn, BtnZoomOut},
       {QKeySequence(Qt::CTRL | Qt::Key_Equal), BtnZoomOut},
       {QKeySequence::ZoomOut, BtnZoomIn},
@@ -293,6 +289,9 @@ void TfrmPDFReader::CreateShortcuts() {
   addAction(preview);
   BtnPrint->addAction(preview);
   BtnPrint->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // Find shows the search panel (it does not hide it) and puts the focus in its query.
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, &TfrmPDFReader::ShowSearch);
 }
 
 bool TfrmPDFReader::event(QEvent* event) {
@@ -381,6 +380,7 @@ void TfrmPDFReader::ShowDocument(std::unique_ptr<TkvPDFDocument> document,
   FViewer->show();
   // The viewer takes its size now: the fit below reads it.
   Panel3->layout()->activate();
+  kvPDFSearchPanel1->SetPDFViewer(FViewer.get());
   kvPDFSearchPanel1->hide();
   Splitter2->refresh();
 
@@ -666,6 +666,12 @@ void TfrmPDFReader::SearchButtonClick() {
   Splitter2->refresh();
   ReapplyFit();
   UpdateStatusBar();
+}
+
+void TfrmPDFReader::ShowSearch() {
+  if (!DocumentLoaded()) return;
+  if (!kvPDFSearchPanel1->isVisible()) SearchButtonClick();
+  kvPDFSearchPanel1->FocusQuery();
 }
 
 void TfrmPDFReader::SpeedButton2Click() {

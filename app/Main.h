@@ -22,6 +22,7 @@ class TkvPageJumpTimer;
 class TkvPasswordPrompt;
 class TkvPDFDocument;
 class TkvPDFPrinter;
+class TkvPDFSearchPanel;
 class TkvPDFViewer;
 
 // The reader's main window: a toolbar, the viewer of the open document, the search panel on
@@ -121,6 +122,7 @@ class TfrmPDFReader : public QMainWindow {
   void BtnClkRotateClick();
   void BtnResetRotateClick();
   void SearchButtonClick();
+  void ShowSearch();
   void SpeedButton2Click();
   void SpeedButton1Click();
   void kvPDFViewer1ViewerChange();
@@ -151,7 +153,7 @@ class TfrmPDFReader : public QMainWindow {
   QToolButton* SpeedButton1 = nullptr;
   QSplitter* Splitter2 = nullptr;
   QWidget* Panel3 = nullptr;
-  QWidget* kvPDFSearchPanel1 = nullptr;
+  TkvPDFSearchPanel* kvPDFSearchPanel1 = nullptr;
   // The status bar's page panel, and the place for what went wrong.
   QLabel* SbPageNoPanel = nullptr;
   QLabel* SbMessage = nullptr;

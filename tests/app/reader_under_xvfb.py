@@ -4,7 +4,10 @@
 1. `orvex-reader FILE` with a file of the shared corpus shows its first page: a screenshot of
    the window (ImageMagick's import) is compared, over the page's visible part, with
    `orvex render` of page 1 at the scale the window shows it.
-2. `orvex-reader FILE` with an RC4-encrypted file (made here with qpdf) brings up the password
+2. In the same file, Ctrl+F and a word typed into the search panel fill its list of hits;
+   clicking the first hit (on page 3) scrolls the viewer to it, tinted with the highlight
+   colour.
+3. `orvex-reader FILE` with an RC4-encrypted file (made here with qpdf) brings up the password
    prompt; a wrong password (typed with xdotool) brings the "try again" message, and the right
    one opens the document.
 
@@ -26,6 +29,11 @@ SKIP = 77
 CAPTION = "Orvex PDF READER"
 CORPUS_FILE = "GeoTopo-komprimiert.pdf"
 GREY = (128, 128, 128)  # the viewer's background around the pages
+HIGHLIGHT = (153, 193, 218)  # a chosen hit on white paper
+TOOLBAR_HEIGHT = 36
+SEARCH_PANEL_WIDTH = 262
+SEARCH_LIST_TOP = 160  # in the panel, below its faces
+SEARCH_WORD = "the"  # its first hit in the corpus file is on page 3
 PASSWORD = "reader-pw"
 
 
@@ -54,6 +62,12 @@ class Reader:
 
     def __init__(self, program, pdf, log):
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        # In a sanitizer build: the X keyboard library strndup()s replies that are not
+        # terminated, within their length, which ASan's strict string checks take for overflows.
+        if "ASAN_OPTIONS" in environment:
+            options = [option for option in environment["ASAN_OPTIONS"].split(":")
+                       if option and not option.startswith("strict_string_checks")]
+            environment["ASAN_OPTIONS"] = ":".join(options + ["strict_string_checks=0"])
         self.log = open(log, "w")
         self.process = subprocess.Popen([program, pdf], env=environment, stdout=self.log,
                                         stderr=subprocess.STDOUT)
@@ -192,6 +206,65 @@ def check_corpus_page(reader_program, orvex, pdf, shots, failures):
         reader.close()
 
 
+def wait_for(take, test, timeout):
+    """Screenshots by take() until test(image) holds; the last image and whether it held."""
+    deadline = time.time() + timeout
+    while True:
+        image = take()
+        if test(image) or time.time() > deadline:
+            return image, test(image)
+        time.sleep(0.5)
+
+
+def check_search(reader_program, pdf, shots, failures):
+    import numpy as np
+    reader = Reader(reader_program, pdf, os.path.join(shots, "search.log"))
+    shot = os.path.join(shots, "reader-search.png")
+    try:
+        window = reader.window(CAPTION + " - ")
+        before, shown = wait_for(lambda: screenshot(window, shot), page_area, 60)
+        if not shown:
+            failures.append("search: no page shown before searching (%s)" % shot)
+            return
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
+        subprocess.run(["xdotool", "key", "ctrl+f"], check=True, timeout=10)
+        time.sleep(0.5)
+        reader.type_into(window, SEARCH_WORD)
+        width = before.shape[1]
+        panel_left = width - SEARCH_PANEL_WIDTH
+        list_top = TOOLBAR_HEIGHT + SEARCH_LIST_TOP
+        # The first entries of the list: dark letters on white once hits are listed.
+        entries = (slice(list_top + 2, list_top + 40), slice(panel_left + 8, width - 8))
+
+        def listed(image):
+            return int(np.count_nonzero(image[entries].max(axis=2) < 100)) > 20
+
+        filled, ok = wait_for(lambda: screenshot(window, shot), listed, 60)
+        if not ok:
+            failures.append("search: the panel's list stayed empty (%s)" % shot)
+            return
+        viewer = (slice(TOOLBAR_HEIGHT, filled.shape[0] - 30), slice(0, panel_left - 8))
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(panel_left + 80),
+                        str(list_top + 10), "click", "1"], check=True, timeout=10)
+
+        def tinted(image):
+            return int(np.count_nonzero(np.all(np.abs(image[viewer] - HIGHLIGHT) <= 2,
+                                               axis=2))) > 20
+
+        after, ok = wait_for(lambda: screenshot(window, shot), tinted, 30)
+        moved = float(np.mean(np.any(after[viewer] != filled[viewer], axis=2)))
+        print("search: %r listed, first hit chosen: %.0f%% of the view changed, highlight %s"
+              " (%s)" % (SEARCH_WORD, 100 * moved, "shown" if ok else "missing", shot))
+        if not ok:
+            failures.append("search: the chosen hit is not tinted in the viewer (%s)" % shot)
+        if moved < 0.05:
+            failures.append("search: the viewer did not scroll to the chosen hit (%s)" % shot)
+    except RuntimeError as error:
+        failures.append("search: %s" % error)
+    finally:
+        reader.close()
+
+
 def encrypted_pdf(folder):
     stream = b"BT /F1 36 Tf 72 650 Td (Locked page) Tj ET 0.1 0.4 0.8 rg 72 500 300 80 re f"
     objects = [
@@ -257,6 +330,7 @@ def main():
     failures = []
     if have_corpus:
         check_corpus_page(reader_program, orvex, pdf, shots, failures)
+        check_search(reader_program, pdf, shots, failures)
     else:
         print("corpus absent: the page comparison is left out")
     if have_qpdf:
