@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/PDBaseExceptions.h"
+#include "document/PDEncryptDict.h"
 #include "document/PDParser.h"
 #include "filters/CryptStream.h"
 #include "filters/Decrypt.h"
@@ -10,6 +11,7 @@
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDIndirectRef.h"
+#include "objects/PDName.h"
 #include "objects/PDString.h"
 #include "streams/Stream.h"
 
@@ -46,46 +48,8 @@ void TkvPDBaseDoc::ReadEncryption() {
   if (FEncrypted) Authenticate();
 }
 
-namespace {
-
-// A string entry as the security handler takes it: "<hex digits>" when it was written in
-// hexadecimal, "(bytes)" otherwise.
-std::string WrappedEntry(const TkvPDBaseObject* value) {
-  if (!value || !value->IsString()) return "()";
-  const auto& string = static_cast<const TkvPDString&>(*value);
-  return string.IsHex() ? "<" + string.RawValue() + ">" : "(" + string.RawValue() + ")";
-}
-
-}  // namespace
-
-TkvEncryptionSettings TkvPDBaseDoc::SettingsFromEncryptDict() const {
-  const TkvPDDictionary& dict = *FEncryptDict;
-  std::string filter = dict.LookupName("Filter");
-  int32_t version = dict.LookupInt("V", 0);
-  int32_t revision = dict.LookupInt("R", 0);
-  if ((!filter.empty() && filter != "Standard") || version >= 4 || revision >= 4) {
-    throw ExUnsupportedEncryption();
-  }
-  TkvEncryptionSettings settings;
-  TkvPDBaseObject* id = FTrailer->Lookup("ID");
-  TkvPDBaseObject* first = id && id->IsArray() ? static_cast<TkvPDArray*>(id)->Get(0) : nullptr;
-  if (first && first->IsString()) {
-    const auto& string = static_cast<const TkvPDString&>(*first);
-    settings.FileID = string.IsHex() ? "<" + string.RawValue() + ">" : string.RawValue();
-  }
-  settings.OwnerPassword = WrappedEntry(dict.Lookup("O"));
-  settings.UserPassword = WrappedEntry(dict.Lookup("U"));
-  settings.PValue = dict.LookupInt("P", 0);
-  // Revision 3 also covers key lengths other than 128 bits; revision 2 is 40 bits only.
-  int32_t length = dict.LookupInt("Length", 40);
-  bool revision2 = length == 40 && revision < 3;
-  settings.Level = revision2 ? TkvPDFEncryptionLevel::el40Bit : TkvPDFEncryptionLevel::el128Bit;
-  if (length % 8 == 0 && length >= 40 && length <= 128) settings.KeyLength = length / 8;
-  return settings;
-}
-
 void TkvPDBaseDoc::Authenticate() {
-  FEncryptionSettings = SettingsFromEncryptDict();
+  FEncryptionSettings = PDEncryptDict::Read(*FEncryptDict, FTrailer.get());
   TkvDecrypt decrypt(nullptr, 0, 0, FEncryptionSettings);
   TkvEncryptionSettings granted = FEncryptionSettings;
   if (!decrypt.Authenticate(granted, FPassword)) throw ExInvalidPassword();
@@ -208,11 +172,41 @@ bool TkvPDBaseDoc::IsObjectWritten(int32_t number) const {
 }
 
 std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum) {
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum), bytes);
+  return TkvDecrypt::DecryptBytes(FEncryptionSettings.StringMethod, FDocumentKey, objNum, genNum,
+                                  bytes);
 }
 
-TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum) {
+TkvCryptMethod TkvPDBaseDoc::StreamMethod(const TkvPDDictionary& dict) const {
+  // Cross-reference streams are never encrypted, and a document may leave its metadata
+  // readable.
+  if (dict.IsDictionaryOfType("XRef")) return TkvCryptMethod::cmNone;
+  if (!FEncryptionSettings.EncryptMetadata && dict.IsDictionaryOfType("Metadata")) {
+    return TkvCryptMethod::cmNone;
+  }
+  // A stream whose first filter is /Crypt names its own crypt filter (Identity unless
+  // its parameters say otherwise).
+  TkvPDBaseObject* filter = dict.LookupNF("Filter");
+  TkvPDBaseObject* parms = dict.LookupNF("DecodeParms");
+  if (filter && filter->IsArray()) {
+    filter = static_cast<TkvPDArray*>(filter)->GetNF(0);
+    parms = parms && parms->IsArray() ? static_cast<TkvPDArray*>(parms)->GetNF(0) : nullptr;
+  }
+  if (filter && filter->IsName() && static_cast<TkvPDName*>(filter)->Value() == "Crypt") {
+    std::string name = parms && parms->IsDictionary()
+                           ? static_cast<TkvPDDictionary*>(parms)->LookupName("Name")
+                           : "";
+    return PDEncryptDict::MethodOfFilter(FEncryptionSettings, name.empty() ? "Identity" : name)
+        .value_or(FEncryptionSettings.StreamMethod);
+  }
+  return FEncryptionSettings.StreamMethod;
+}
+
+TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, const TkvPDDictionary& dict,
+                                           int32_t objNum, int32_t genNum) {
+  TkvCryptMethod method = StreamMethod(dict);
+  if (method == TkvCryptMethod::cmNone) return raw;
   auto* stream = new TkvCryptStream(raw, true, objNum, genNum, FEncryptionSettings, "");
   stream->Decryptor().SetDocumentKey(FDocumentKey);
+  stream->Decryptor().SetMethod(method);
   return stream;
 }

@@ -69,15 +69,17 @@ class TkvPDBaseDoc : public TkvObject {
 
   // The bytes of a string of object objNum decrypted with the document key.
   std::string DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum);
-  // A stream that decrypts the stored data of object objNum; it takes over raw.
-  TkvStream* WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum);
+  // A stream that decrypts the stored data of stream object objNum with the method its
+  // dictionary calls for; it takes over raw. raw itself when the stream is not encrypted.
+  TkvStream* WrapForDecryption(TkvStream* raw, const TkvPDDictionary& dict, int32_t objNum,
+                               int32_t genNum);
 
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();
-  // The settings of the /Encrypt dictionary as the security handler reads them.
-  TkvEncryptionSettings SettingsFromEncryptDict() const;
   void Authenticate();
+  // How the data of the stream with this dictionary is encrypted.
+  TkvCryptMethod StreamMethod(const TkvPDDictionary& dict) const;
 
   std::unique_ptr<TkvPDReader> FReader;
   TkvPDCollection FCache;
