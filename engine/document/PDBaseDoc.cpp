@@ -33,6 +33,7 @@ void TkvPDBaseDoc::Open(TkvDataStream* stream, const std::string& password) {
   FTrailer->SetDoc(this);
   FPassword = password;
   ReadEncryption();
+  FReader->XRef()->CompleteOpen();
 }
 
 void TkvPDBaseDoc::ReadEncryption() {
@@ -69,7 +70,12 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   if (FEncryptDict && number == FEncryptNumber) return FEncryptDict;
   if (FInfo && number == FInfoNumber) return FInfo;
   if (TkvPDBaseObject* cached = FCache.Get(number); cached && !cached->IsError()) return cached;
-  if (!FReader || !FFetching.insert(number).second) return nullptr;
+  // A fetch that needs itself (a stream whose /Length refers to the stream) gets nothing
+  // instead of recursing, and so does one nested too deep through other fetches (chains
+  // of /Length references and object streams).
+  if (!FReader || FFetching.size() >= kMaxFetchDepth || !FFetching.insert(number).second) {
+    return nullptr;
+  }
 
   std::unique_ptr<TkvPDBaseObject> fetched;
   try {
@@ -81,29 +87,63 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   FFetching.erase(number);
   if (!fetched) return nullptr;
 
+  // Every object is cached under its number, whatever its type: the catalog and the
+  // encryption dictionary are the trailer's to name, not any object's that says so.
   TkvPDBaseObject* object = Adopt(std::move(fetched));
-  if (object->IsDictionaryOfType("Catalog")) {
-    FCatalog = static_cast<TkvPDDictionary*>(object);
-    FCatalogNumber = number;
-  } else if (object->IsDictionaryOfType("Encrypt")) {
-    FEncryptDict = static_cast<TkvPDDictionary*>(object);
-    FEncryptNumber = number;
-  } else {
-    FCache.Add(object);
-  }
+  FCache.Add(object);
   return object;
 }
 
 TkvPDDictionary* TkvPDBaseDoc::Catalog() {
   if (FCatalogFound) return FCatalog;
-  TkvPDBaseObject* root = FTrailer ? FTrailer->Lookup("Root") : nullptr;
-  if (!root || !root->IsDictionary()) throw ExBadRootObj();
-  FCatalog = static_cast<TkvPDDictionary*>(root);
-  TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
-  FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+  TkvPDDictionary* root = RootOfTrailer();
+  // A /Root that does not lead to a dictionary: the table may be damaged. Rebuilt, it
+  // may come with a better trailer; failing that, the newest catalog the scan found.
+  if (!root && FReader && FReader->XRef()->Repair()) {
+    TakeTrailerAgain();
+    root = RootOfTrailer();
+  }
+  if (!root) root = ScannedCatalog();
+  if (!root) throw ExBadRootObj();
+  FCatalog = root;
   if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0) throw ExNoPageTreeObj();
   FCatalogFound = true;
   return FCatalog;
+}
+
+TkvPDDictionary* TkvPDBaseDoc::RootOfTrailer() {
+  TkvPDBaseObject* root = FTrailer ? FTrailer->Lookup("Root") : nullptr;
+  if (!root || !root->IsDictionary()) return nullptr;
+  TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
+  FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+  return static_cast<TkvPDDictionary*>(root);
+}
+
+TkvPDDictionary* TkvPDBaseDoc::ScannedCatalog() {
+  if (!FReader) return nullptr;
+  const std::vector<int32_t>& catalogs = FReader->XRef()->ScannedCatalogs();
+  for (auto it = catalogs.rbegin(); it != catalogs.rend(); ++it) {
+    TkvPDBaseObject* object = GetObject(*it);
+    if (object && object->IsDictionaryOfType("Catalog")) {
+      FCatalogNumber = *it;
+      return static_cast<TkvPDDictionary*>(object);
+    }
+  }
+  return nullptr;
+}
+
+void TkvPDBaseDoc::TakeTrailerAgain() {
+  std::unique_ptr<TkvPDDictionary> trailer = FReader->Trailer();
+  if (!trailer) return;
+  trailer->SetDoc(this);
+  // Values of the old trailer may be in use (a direct /Encrypt dictionary): it is kept
+  // with the fetched objects until the document goes.
+  if (FTrailer) FFetched.push_back(std::move(FTrailer));
+  FTrailer = std::move(trailer);
+}
+
+bool TkvPDBaseDoc::Repaired() const {
+  return FReader && FReader->XRef() && FReader->XRef()->Repaired();
 }
 
 TkvPDDictionary* TkvPDBaseDoc::Info() {

@@ -22,6 +22,9 @@ class TkvPDBaseDoc : public TkvObject {
  public:
   // The Producer of an Info dictionary the document makes when the file has none.
   static constexpr const char* kNewInfoProducer = "Orvex PDF READER v1.0      ";
+  // Fetches nested deeper than this (through /Length references and object streams)
+  // give nothing.
+  static constexpr size_t kMaxFetchDepth = 32;
 
   TkvPDBaseDoc();
   ~TkvPDBaseDoc() override;
@@ -36,7 +39,8 @@ class TkvPDBaseDoc : public TkvObject {
   virtual TkvPDBaseObject* GetObject(int32_t number);
 
   TkvPDDictionary* Trailer() const { return FTrailer.get(); }
-  // The catalog; raises ExBadRootObj without a /Root dictionary, ExNoPageTreeObj when
+  // The catalog: the trailer's /Root, else (after the table was rebuilt) the newest
+  // object typed /Catalog; raises ExBadRootObj when there is none, ExNoPageTreeObj when
   // it has no /Pages (unless the file is linearized: see LinearizedPageCount).
   TkvPDDictionary* Catalog();
   int32_t CatalogNumber() const { return FCatalogNumber; }
@@ -56,6 +60,8 @@ class TkvPDBaseDoc : public TkvObject {
   bool OwnerAccess() const { return FOwnerAccess; }
   const std::string& Password() const { return FPassword; }
   TkvPDReader* Reader() const { return FReader.get(); }
+  // Whether the cross-reference table was rebuilt by scanning the file.
+  bool Repaired() const;
   // The page count (/N) of the linearization dictionary at the start of the file, or 0
   // when the file is not linearized. A linearized file whose page tree is lost still
   // tells its page count through it.
@@ -78,6 +84,10 @@ class TkvPDBaseDoc : public TkvObject {
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();
   void Authenticate();
+  TkvPDDictionary* RootOfTrailer();
+  TkvPDDictionary* ScannedCatalog();
+  // Takes the table's trailer again after a repair replaced it.
+  void TakeTrailerAgain();
   // How the data of the stream with this dictionary is encrypted.
   TkvCryptMethod StreamMethod(const TkvPDDictionary& dict) const;
 

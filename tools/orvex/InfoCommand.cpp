@@ -59,7 +59,7 @@ void PrintDocument(TkvPDDocument& document, const PageRange& range) {
     std::cout << "CreationDate: " << date << "\n";
   if (std::string date = info.ModDate(); !date.empty()) std::cout << "ModDate: " << date << "\n";
 
-  for (int32_t number : range.Pages(document.PageCount())) {
+  for (int32_t number : range.Pages(document.PagesFound())) {
     TkvPDPage* page = document.Page(number);
     if (!page) {
       std::cerr << "orvex: page " << number << " cannot be read\n";
@@ -71,6 +71,8 @@ void PrintDocument(TkvPDDocument& document, const PageRange& range) {
     std::cout << "Page " << number << " CropBox: " << FormatBox(crop ? crop : media) << "\n";
     std::cout << "Page " << number << " Rotate: " << page->Rotate() << "\n";
   }
+  // Last, so that a repair that reading the pages called for is told as well.
+  if (document.BaseDoc()->Repaired()) std::cout << "Repaired: yes\n";
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ int RunInfoCommand(int argc, char** argv) {
     document.SetSecurity(TkvPDPermissions{}, options.Value("password").value_or(""));
     document.Open(&file);
     if (options.Flag("fonts")) {
-      ListFonts(document, range.Pages(document.PageCount()), std::cout);
+      ListFonts(document, range.Pages(document.PagesFound()), std::cout);
     } else {
       PrintDocument(document, range);
     }

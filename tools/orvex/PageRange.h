@@ -14,7 +14,8 @@ class PageRange {
   // Every page.
   static PageRange All();
 
-  // The pages of a document of pageCount pages, in the order written, each once.
+  // The pages of a document of pageCount pages, in the order written, each once. The
+  // count is the pages a document actually has, not what its page tree claims.
   std::vector<int32_t> Pages(int32_t pageCount) const;
 
  private:

@@ -14,6 +14,7 @@
 
 #include "Options.h"
 #include "PageRange.h"
+#include "document/PDDocument.h"
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
@@ -150,7 +151,8 @@ int RunRenderCommand(int argc, char** argv) {
 
   int failures = 0;
   QImage image;  // reused from page to page
-  for (int page : range.Pages(document.PageCount())) {
+  int32_t pages = document.Document() ? document.Document()->PagesFound() : 0;
+  for (int page : range.Pages(pages)) {
     try {
       if (!RenderPage(document, page, dpi, rotation, options.Flag("direct"),
                       OutputName(*options.Value("out"), page), image)) {

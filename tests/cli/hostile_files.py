@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Crafted hostile files, each aimed at one way a reader can be made to crash, hang or
+exhaust the machine. Every one must end with a clear error or a correct result, without a
+crash, within MEMORY_MB of heap (the run's data limit) and SECONDS of processor time (the
+machine may be shared, so the clock is only a far safety net).
+
+usage: hostile_files.py ORVEX [--sanitized]
+With --sanitized (a sanitizer build) the memory limit is left out (the sanitizers reserve
+their own) and the time allowed is ten times longer."""
+import resource
+import subprocess
+import sys
+import tempfile
+import zlib
+
+MEMORY_MB = 100
+SECONDS = 1.0
+
+
+class Pdf:
+    """A file assembled from numbered object bodies with a classic cross-reference table;
+    sections and bodies beyond that are appended as raw bytes."""
+
+    def __init__(self):
+        self.objects = {}
+
+    def add(self, number, body):
+        self.objects[number] = body
+        return self
+
+    def stream(self, number, dictionary, data):
+        return self.add(number, b"<< %s /Length %d >>\nstream\n%s\nendstream" % (
+            dictionary, len(data), data))
+
+    def body(self):
+        """The header and the objects; returns (bytes, offsets by number)."""
+        out = bytearray(b"%PDF-1.7\n")
+        offsets = {}
+        for number in sorted(self.objects):
+            offsets[number] = len(out)
+            out += b"%d 0 obj\n%s\nendobj\n" % (number, self.objects[number])
+        return out, offsets
+
+    def build(self, trailer=b"/Root 1 0 R"):
+        out, offsets = self.body()
+        size = max(offsets) + 1
+        xref = len(out)
+        out += b"xref\n0 %d\n" % size
+        for number in range(size):
+            out += (b"%010d 00000 n \n" % offsets[number]) if number in offsets else (
+                b"0000000000 65535 f \n")
+        out += b"trailer\n<< /Size %d %s >>\nstartxref\n%d\n%%%%EOF\n" % (size, trailer, xref)
+        return bytes(out)
+
+
+def one_page(pdf=None, count=1, kids=b"[3 0 R]"):
+    pdf = pdf or Pdf()
+    pdf.add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    pdf.add(2, b"<< /Type /Pages /Kids %s /Count %d >>" % (kids, count))
+    pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>")
+    return pdf
+
+
+def xref_stream_tail(out, number, dictionary, data):
+    """Appends a cross-reference stream object and the file's end to out."""
+    offset = len(out)
+    out += b"%d 0 obj\n<< /Type /XRef /Root 1 0 R %s /Length %d >>\nstream\n%s\nendstream\n" \
+           b"endobj\nstartxref\n%d\n%%%%EOF\n" % (number, dictionary, len(data), data, offset)
+    return bytes(out)
+
+
+def entries(rows, widths=(1, 4, 2)):
+    """Packs (type, field 2, field 3) rows big-endian with the given /W."""
+    return b"".join(b"".join(v.to_bytes(w, "big") for v, w in zip(row, widths) if w)
+                    for row in rows)
+
+
+def bomb(size):
+    """Flate data that inflates to size zero bytes."""
+    compressor = zlib.compressobj(9)
+    chunk = bytes(1 << 20)
+    parts = [compressor.compress(chunk) for _ in range(size >> 20)]
+    return b"".join(parts) + compressor.flush()
+
+
+# The fixtures ------------------------------------------------------------------------------
+
+def xrefstm_chain():
+    """A table whose /XRefStm names another table, and so on 50000 times."""
+    out, offsets = one_page().body()
+    sections = 50000
+    start = len(out)
+    section = b"xref\n0 0\ntrailer\n<< /XRefStm %010d >>\n"
+    length = len(section % 0)
+    for k in range(sections):
+        out += section % (start + (k + 1) * length if k + 1 < sections else 0)
+    newest = len(out)
+    out += b"xref\n0 4\n0000000000 65535 f \n"
+    out += b"".join(b"%010d 00000 n \n" % offsets[n] for n in (1, 2, 3))
+    out += b"trailer\n<< /Size 4 /Root 1 0 R /XRefStm %d >>\nstartxref\n%d\n%%%%EOF\n" % (
+        start, newest)
+    return bytes(out), b"Pages: 1"
+
+
+def length_chain():
+    """The page tree is a stream whose /Length is a stream whose /Length is ... 20000 deep."""
+    pdf = one_page()
+    depth = 20000
+    pdf.add(2, b"<< /Type /Pages /Kids [3 0 R] /Count 1 /Length 10 0 R >>\nstream\nx\nendstream")
+    for k in range(depth):
+        pdf.stream(10 + k, b"/Length %d 0 R" % (11 + k), b"x")
+    pdf.add(10 + depth, b"1")
+    return pdf.build(), None
+
+
+def objstm_length_chain():
+    """Each object stream's /Length is an object inside the next object stream, 10000 deep;
+    the page's /Rotate lives in the last of them."""
+    depth = 10000
+    pdf = one_page()
+    pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Rotate 4 0 R >>")
+    body, offsets = pdf.body()
+    rows = {n: (1, offsets[n], 0) for n in (1, 2, 3)}
+    # Stream k (object 1000 + k) holds object 5001 + k, and its own /Length is object
+    # 5000 + k, held by stream k - 1: reading stream k needs stream k - 1 first, and so on.
+    for k in range(depth):
+        number, length = 1000 + k, 5000 + k
+        header = b"%d 0 " % (length + 1)
+        offsets[number] = len(body)
+        body += b"%d 0 obj\n<< /Type /ObjStm /N 1 /First %d /Length %d 0 R >>\nstream\n%s4\n" \
+                b"endstream\nendobj\n" % (number, len(header), length, header)
+        rows[number] = (1, offsets[number], 0)
+        rows[length + 1] = (2, number, 0)
+    rows[4] = (2, 1000 + depth - 1, 0)
+    size = 5000 + depth + 2
+    table = entries(rows.get(n, (0, 0, 0)) for n in range(size))
+    return xref_stream_tail(body, size, b"/Size %d /W [1 4 2]" % size, table), b"Pages: 1"
+
+
+def xref_zero_widths():
+    """A cross-reference stream with /W [0 0 0] and a huge /Size."""
+    out, _ = one_page().body()
+    return xref_stream_tail(out, 9, b"/Size 2000000000 /W [0 0 0]", b""), b"Pages: 1"
+
+
+def xref_index_beyond_data():
+    """/Index ranges far larger than the data that follows them."""
+    out, offsets = one_page().body()
+    rows = [(1, offsets[n], 0) for n in (1, 2, 3)]
+    index = b"/Index [1 3 4 2000000000 100 2000000]"
+    return xref_stream_tail(out, 9, b"/Size 2000000000 /W [1 4 2] " + index,
+                            entries(rows)), b"Pages: 1"
+
+
+def xref_sparse_then_dense():
+    """Entries at high numbers first, then many low ones: the table must not rescan its
+    side map on every entry."""
+    out, offsets = one_page().body()
+    count = 30000
+    rows = [(0, 0, 0)] * count + [(1, offsets[n], 0) for n in (1, 2, 3)] + [(0, 0, 0)] * count
+    data = zlib.compress(entries(rows, (1, 4, 1)))
+    index = b"/Index [4000000 %d 1 %d]" % (count, count + 3)
+    return xref_stream_tail(out, 9, b"/Size 4000000 /W [1 4 1] /Filter /FlateDecode " + index,
+                            data), b"Pages: 1"
+
+
+def xref_stream_bomb():
+    """A cross-reference stream that inflates to 512 MB."""
+    out, _ = one_page().body()
+    return xref_stream_tail(out, 9, b"/Size 100 /W [1 0 0] /Filter /FlateDecode",
+                            bomb(512 << 20)), b"Pages: 1"
+
+
+def objstm_alternation():
+    """Page-tree kids spread over thirteen object streams, asked for in turn: twelve of 2 MB
+    and one that inflates to 48 MB. Streams are not decoded again and again, and the one
+    that cannot be read is not inflated again."""
+    streams, kids = 13, 600
+    out = bytearray(b"%PDF-1.7\n")
+    offsets = {1: len(out)}
+    out += b"1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+    offsets[2] = len(out)
+    refs = b" ".join(b"%d 0 R" % (100 + k) for k in range(kids))
+    out += b"2 0 obj\n<< /Type /Pages /Kids [%s] /Count %d >>\nendobj\n" % (refs, kids)
+    page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"
+    for s in range(streams):
+        members = [100 + k for k in range(s, kids, streams)]
+        header = b"".join(b"%d %d " % (m, i * len(page)) for i, m in enumerate(members))
+        content = header + page * len(members) + b" " * (2 << 20)
+        data = bomb(48 << 20) if s == 0 else zlib.compress(content)
+        offsets[10 + s] = len(out)
+        out += b"%d 0 obj\n<< /Type /ObjStm /N %d /First %d /Filter /FlateDecode /Length %d >>\n" \
+               b"stream\n%s\nendstream\nendobj\n" % (10 + s, len(members), len(header), len(data),
+                                                    data)
+    rows = {1: (1, offsets[1], 0), 2: (1, offsets[2], 0)}
+    for s in range(streams):
+        rows[10 + s] = (1, offsets[10 + s], 0)
+    for k in range(kids):
+        rows[100 + k] = (2, 10 + k % streams, k // streams)
+    size = 100 + kids
+    table = entries(rows.get(n, (0, 0, 0)) for n in range(size))
+    return xref_stream_tail(out, size, b"/Size %d /W [1 4 2]" % size, table), b"Pages: 600"
+
+
+def page_count_huge():
+    """A page tree that claims 2147483647 pages and has one."""
+    return one_page(count=2147483647).build(), b"Page 1 MediaBox"
+
+
+FIXTURES = [xrefstm_chain, length_chain, objstm_length_chain, xref_zero_widths,
+            xref_index_beyond_data, xref_sparse_then_dense, xref_stream_bomb, objstm_alternation,
+            page_count_huge]
+
+
+def limit_memory():
+    limit = MEMORY_MB << 20
+    resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
+
+
+def run_fixture(orvex, fixture, sanitized, folder):
+    data, expected = fixture()
+    path = f"{folder}/{fixture.__name__}.pdf"
+    with open(path, "wb") as out:
+        out.write(data)
+    allowed = SECONDS * (10 if sanitized else 1)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    try:
+        result = subprocess.run([orvex, "info", path], capture_output=True, timeout=allowed * 30,
+                                preexec_fn=None if sanitized else limit_memory)
+    except subprocess.TimeoutExpired:
+        return f"no end after {allowed * 30:.0f} s"
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    elapsed = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+    stderr = result.stderr.decode("utf-8", "replace")
+    if result.returncode not in (0, 1) or "Sanitizer" in stderr or "runtime error" in stderr:
+        return f"exit {result.returncode}: {stderr[-1500:]}"
+    if result.returncode == 1 and not stderr.strip():
+        return "failed without a message"
+    if expected and expected not in result.stdout:
+        return f"expected {expected!r} in: {result.stdout[-500:]!r} {stderr[-300:]}"
+    if elapsed > allowed:
+        return f"took {elapsed:.2f} s of processor time"
+    return None
+
+
+def main():
+    orvex = sys.argv[1]
+    sanitized = "--sanitized" in sys.argv
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for fixture in FIXTURES:
+            problem = run_fixture(orvex, fixture, sanitized, folder)
+            print(f"{fixture.__name__}: {problem or 'ok'}")
+            failures += problem is not None
+    print(f"{failures} fixture(s) failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
