@@ -15,6 +15,7 @@
 
 #include "LibjpegCodec.h"
 #include "content/PDImage.h"
+#include "content/PDImageConverter.h"
 #include "filters/PDFilterManager.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
@@ -162,7 +163,7 @@ void BM_ToPixels(benchmark::State& state) {
   TkvPDImage& image = *Data().Images[state.range(0)].Image;
   for (auto _ : state) {
     TkvImagePixels pixels;
-    if (!image.ToPixels(pixels)) state.SkipWithError("conversion failed");
+    if (!TkvPDImageConverter(image).ToPixels(pixels)) state.SkipWithError("conversion failed");
     benchmark::DoNotOptimize(pixels.Bytes.data());
   }
   state.SetLabel(KindName(static_cast<int>(state.range(0))));

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "content/PDAppearanceStream.h"
+#include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDResource.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 #include "document/PDCatalog.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
@@ -93,13 +93,14 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
     TkvPDRect pageBox(left, bottom, right, top);
     TkvPDState state(0, 72, 72, &pageBox);
     state.PageNumber = pageNumber;
+    state.RunContext = &FRun;
     state.CTM = placement.Multiply(FPageMatrix);
 
     device.ResetStateStack(state);
     device.SaveState(state);
     device.ApplyMatrix(state, placement);
     TkvPDResource* resources = form->GetResources();
-    if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPage.ResourceObject());
+    if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPageResources);
     device.DrawForm(state, *form);
     device.RestoreState(state);
     return;

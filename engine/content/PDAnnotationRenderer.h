@@ -10,6 +10,8 @@ class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDPage;
+class TkvPDResource;
+struct TkvPDRunContext;
 
 // Draws the appearances of a page's annotations after its content: each visible
 // annotation's normal appearance, its bounding box fitted into the annotation rectangle.
@@ -18,8 +20,11 @@ class TkvPDAnnotationRenderer {
   // Annotation trees (/Kids) nested deeper than this are not walked.
   static constexpr int kMaxKidsDepth = 32;
 
-  TkvPDAnnotationRenderer(TkvPDDocument* document, TkvPDPage& page)
-      : FDocument(document), FPage(page) {}
+  // pageResources lend their fonts to appearances that have none of their own; run is the
+  // page render's shared run context.
+  TkvPDAnnotationRenderer(TkvPDDocument* document, TkvPDPage& page, TkvPDResource* pageResources,
+                          TkvPDRunContext& run)
+      : FDocument(document), FPage(page), FPageResources(pageResources), FRun(run) {}
 
   // pageMatrix is the page set-up matrix (user space to device pixels).
   void Draw(TkvPDExportDevice& device, int pageNumber, const TkvPDMatrix& pageMatrix);
@@ -35,5 +40,7 @@ class TkvPDAnnotationRenderer {
 
   TkvPDDocument* FDocument;
   TkvPDPage& FPage;
+  TkvPDResource* FPageResources;
+  TkvPDRunContext& FRun;
   std::unordered_set<const TkvPDDictionary*> FDrawn;
 };

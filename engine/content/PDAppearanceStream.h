@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/PDForm.h"
-#include "document/PDRect.h"
-#include "objects/PDElement.h"
+#include "document/PDElement.h"
+#include "objects/PDRect.h"
 
 // The appearance of an annotation: the form chosen from its /AP /N entry for a state name.
 class TkvPDAppearanceStream : public TkvPDElement {

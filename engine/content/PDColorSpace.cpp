@@ -21,10 +21,6 @@
 
 namespace {
 
-TkvPDBaseDoc* DocOf(const TkvPDBaseObject* object) {
-  return object && object->IsArray() ? static_cast<const TkvPDArray*>(object)->Doc() : nullptr;
-}
-
 // The device space a name stands for (full or abbreviated), or nullptr.
 std::unique_ptr<TkvPDColorSpace> DeviceSpace(std::string_view name, const TkvPDBaseObject* object) {
   if (name == "DeviceGray" || name == "G") {
@@ -67,7 +63,7 @@ std::unique_ptr<TkvPDColorSpace> BuildSpace(TkvPDBaseObject* object, int depth) 
 }  // namespace
 
 TkvPDColorSpace::TkvPDColorSpace(const TkvPDBaseObject* object)
-    : TkvPDElement(nullptr, nullptr, DocOf(object)), FObject(object ? object->Clone() : nullptr) {}
+    : TkvPDElement(nullptr, nullptr, nullptr), FObject(object ? object->Clone() : nullptr) {}
 
 TkvPDColorSpace::TkvPDColorSpace(const TkvPDColorSpace& other)
     : TkvPDElement(other),

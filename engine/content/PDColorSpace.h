@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "document/PDElement.h"
 #include "objects/PDBaseObject.h"
-#include "objects/PDElement.h"
 
 class TkvPDDictionary;
 

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <unordered_set>
 
 #include "base/CharClass.h"
 #include "content/PDDeviceCMYKColorSpace.h"
 #include "content/PDDeviceGrayColorSpace.h"
 #include "content/PDDeviceRGBColorSpace.h"
+#include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDGState.h"
 #include "content/PDImage.h"
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
-#include "devices/PDExportDevice.h"
+#include "content/PDRunContext.h"
 #include "document/PDParser.h"
 #include "filters/PDFilterManager.h"
 #include "fonts/PD8bitFont.h"
@@ -36,24 +35,10 @@ namespace {
 
 using K = TkvOperandKind;
 
-// Operators one page may execute, forms and glyph procedures included: a file whose forms
-// draw one another many times over ends here instead of running for hours.
-constexpr int64_t kOperatorBudget = 50'000'000;
 // Dash arrays longer than this are refused.
 constexpr int kMaxDashValues = 64;
 // Raw bytes of one inline image.
 constexpr size_t kMaxInlineImageBytes = size_t{1} << 26;
-
-// What the runs of one page share: nesting, the streams on the nesting chain, the work
-// done, and resource objects made for Type 3 fonts.
-struct TkvRunContext {
-  int Depth = 0;
-  std::unordered_set<const TkvPDStream*> Active;
-  int64_t Operators = 0;
-  std::map<TkvPDDictionary*, std::unique_ptr<TkvPDResource>> Type3Resources;
-};
-
-thread_local TkvRunContext* gContext = nullptr;
 
 double Number(const TkvPDBaseObject* object) {
   if (object->IsInteger()) return static_cast<const TkvPDInteger*>(object)->Value();
@@ -104,10 +89,11 @@ bool IsPattern(const TkvPDColorSpace* space) {
 // chain, and within the work budget. Undone when it goes out of scope.
 class NestedRunGuard {
  public:
-  NestedRunGuard(TkvRunContext& context, const TkvPDStream* stream)
+  NestedRunGuard(TkvPDRunContext& context, const TkvPDStream* stream)
       : FContext(context), FStream(stream) {
     FEntered = context.Depth < TkvPDContentStream::kMaxNesting &&
-               context.Operators < kOperatorBudget && context.Active.insert(stream).second;
+               context.Operators < TkvPDRunContext::kOperatorBudget &&
+               context.Active.insert(stream).second;
     if (FEntered) ++context.Depth;
   }
   ~NestedRunGuard() {
@@ -118,7 +104,7 @@ class NestedRunGuard {
   bool Entered() const { return FEntered; }
 
  private:
-  TkvRunContext& FContext;
+  TkvPDRunContext& FContext;
   const TkvPDStream* FStream;
   bool FEntered;
 };
@@ -237,9 +223,8 @@ void TkvPDContentStream::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDSta
   FDevice = &device;
   FState = std::move(state);
   FResources = resources;
-  TkvRunContext pageContext;
-  TkvRunContext* outer = gContext;
-  if (!gContext) gContext = &pageContext;
+  FContext = FState->RunContext ? FState->RunContext : &FOwnContext;
+  FState->RunContext = FContext;
   device.SetBaseMatrix(FState->CTM);
   device.ApplyAll(*FState);
   try {
@@ -253,34 +238,26 @@ void TkvPDContentStream::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDSta
     // A broken page stream ends here; what was drawn stays.
   }
   if (FStream && FStream->DataStream()) FStream->DataStream()->Close();
-  gContext = outer;
 }
 
 void TkvPDContentStream::RunNested(TkvPDExportDevice& device, const TkvPDState& state,
                                    TkvPDResource* resources) {
-  TkvRunContext standalone;
-  TkvRunContext* outer = gContext;
-  if (!gContext) gContext = &standalone;
-  {
-    NestedRunGuard guard(*gContext, FStream);
-    if (guard.Entered() && FStream && FStream->DataStream()) {
-      FDevice = &device;
-      FState = state.Clone();
-      FResources = resources;
-      FNested = true;
-
-      try {
-        FStream->ResetData();
-        TkvPDParser parser(nullptr, false,
-                           std::make_unique<TkvPDLexer>(FStream->DataStream(), false));
-        MainLoop(parser);
-      } catch (const std::exception&) {
-        // An error inside a form or glyph procedure ends that nested run only.
-      }
-      FStream->DataStream()->Close();
-    }
+  FContext = state.RunContext ? state.RunContext : &FOwnContext;
+  NestedRunGuard guard(*FContext, FStream);
+  if (!guard.Entered() || !FStream || !FStream->DataStream()) return;
+  FDevice = &device;
+  FState = state.Clone();
+  FState->RunContext = FContext;
+  FResources = resources;
+  FNested = true;
+  try {
+    FStream->ResetData();
+    TkvPDParser parser(nullptr, false, std::make_unique<TkvPDLexer>(FStream->DataStream(), false));
+    MainLoop(parser);
+  } catch (const std::exception&) {
+    // An error inside a form or glyph procedure ends that nested run only.
   }
-  gContext = outer;
+  FStream->DataStream()->Close();
 }
 
 void TkvPDContentStream::RunContent(const std::string& content, TkvPDDocument* document,
@@ -299,7 +276,7 @@ void TkvPDContentStream::MainLoop(TkvPDParser& parser) {
     std::unique_ptr<TkvPDBaseObject> object = parser.GetObj();
     if (object->IsEOF()) break;
     if (object->IsCommand()) {
-      if (++gContext->Operators > kOperatorBudget) break;
+      if (++FContext->Operators > TkvPDRunContext::kOperatorBudget) break;
       ExecuteOperator(static_cast<TkvPDCommand&>(*object).Text());
       FOperands.clear();
     } else if (static_cast<int>(FOperands.size()) < kMaxOperands) {
@@ -983,7 +960,7 @@ void TkvPDContentStream::ShowType3(const std::u16string& codes) {
   // Glyph procedures use the font's own resources, else those of the stream showing text.
   TkvPDResource* resources = FResources;
   if (TkvPDDictionary* own = font->Type3Resources()) {
-    auto& cached = gContext->Type3Resources[own];
+    auto& cached = FContext->Type3Resources[own];
     if (!cached) cached = std::make_unique<TkvPDResource>(own, FDocument, nullptr);
     resources = cached.get();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "content/PDRunContext.h"
 #include "content/PDState.h"
 
 class TkvPDBaseObject;
@@ -156,6 +157,9 @@ class TkvPDContentStream : public TkvObject {
 
   TkvPDStream* FStream;
   TkvPDDocument* FDocument;
+  // The page render's run context, or this stream's own when it runs outside one.
+  TkvPDRunContext* FContext = nullptr;
+  TkvPDRunContext FOwnContext;
   TkvPDExportDevice* FDevice = nullptr;
   std::unique_ptr<TkvPDState> FState;
   TkvPDResource* FResources = nullptr;

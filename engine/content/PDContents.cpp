@@ -1,15 +1,11 @@
 #include "content/PDContents.h"
 
-#include "content/PDAnnotationRenderer.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
-#include "document/PDPage.h"
-#include "document/PDRect.h"
 #include "objects/PDArray.h"
 #include "objects/PDStream.h"
 
-TkvPDContents::TkvPDContents(TkvPDBaseObject* contents, TkvPDDocument* document, TkvPDPage* page)
-    : FContents(contents), FDocument(document), FPage(page) {}
+TkvPDContents::TkvPDContents(TkvPDBaseObject* contents, TkvPDDocument* document)
+    : FContents(contents), FDocument(document) {}
 
 TkvPDContents::~TkvPDContents() = default;
 
@@ -35,25 +31,9 @@ void TkvPDContents::CreateStreams() {
   }
 }
 
-void TkvPDContents::Render(TkvPDExportDevice& device, int pageNumber, double dpiX, double dpiY,
-                           int rotation, const std::array<double, 4>&, const TkvPDRect* pageBox,
-                           bool drawAnnotations) {
+void TkvPDContents::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDState> state,
+                        TkvPDResource* resources) {
   CreateStreams();
-  auto state = std::make_unique<TkvPDState>(rotation, dpiX, dpiY, pageBox);
-  state->PageNumber = pageNumber;
-  device.StartPage(pageNumber, *state);
-  if (pageBox && pageBox->Assigned()) {
-    // A page box changed since it was read is the first clip.
-    state->MoveTo(pageBox->Left(), pageBox->Bottom());
-    state->LineTo(pageBox->Right(), pageBox->Bottom());
-    state->LineTo(pageBox->Right(), pageBox->Top());
-    state->LineTo(pageBox->Left(), pageBox->Top());
-    state->ClosePath();
-    device.ClipPath(*state);
-    state->ClearPath();
-  }
-  TkvPDMatrix pageMatrix = state->CTM;
-  TkvPDResource* resources = FPage ? FPage->ResourceObject() : nullptr;
   TkvPDContentStream* previous = nullptr;
   for (auto& stream : FStreams) {
     if (previous) {
@@ -63,8 +43,4 @@ void TkvPDContents::Render(TkvPDExportDevice& device, int pageNumber, double dpi
     stream->Run(device, std::move(state), resources);
     previous = stream.get();
   }
-  if (drawAnnotations && FPage) {
-    TkvPDAnnotationRenderer(FDocument, *FPage).Draw(device, pageNumber, pageMatrix);
-  }
-  device.EndPage();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -10,29 +9,27 @@
 class TkvPDBaseObject;
 class TkvPDDocument;
 class TkvPDExportDevice;
-class TkvPDPage;
-class TkvPDRect;
+class TkvPDResource;
+class TkvPDState;
 
 // A page's /Contents: one content stream or an array of them, run one after the other
 // with one state that passes from each stream to the next.
 class TkvPDContents : public TkvObject {
  public:
-  TkvPDContents(TkvPDBaseObject* contents, TkvPDDocument* document, TkvPDPage* page);
+  TkvPDContents(TkvPDBaseObject* contents, TkvPDDocument* document);
   ~TkvPDContents() override;
 
   // The number of streams: the array's length for an array, else 1.
   int StreamCount() const;
-  // Runs every stream on device, then (when asked) draws the page's annotations.
-  // region is (left, bottom, right, top) in user space; pageBox the page's crop box.
-  void Render(TkvPDExportDevice& device, int pageNumber, double dpiX, double dpiY, int rotation,
-              const std::array<double, 4>& region, const TkvPDRect* pageBox, bool drawAnnotations);
+  // Runs every stream on device, the first with state, each later one with the state the
+  // one before left (operands split across streams are joined).
+  void Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDState> state, TkvPDResource* resources);
 
  private:
   void CreateStreams();
 
   TkvPDBaseObject* FContents;
   TkvPDDocument* FDocument;
-  TkvPDPage* FPage;
   bool FCreated = false;
   std::vector<std::unique_ptr<TkvPDContentStream>> FStreams;
 };

@@ -5,7 +5,7 @@
 
 #include "content/PDMatrix.h"
 #include "content/PDXObject.h"
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 
 // A form XObject: a content stream with its bounding box, matrix and resources.
 class TkvPDForm : public TkvPDXObject {

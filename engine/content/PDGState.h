@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objects/PDElement.h"
+#include "document/PDElement.h"
 
 class TkvPDResource;
 

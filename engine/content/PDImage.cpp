@@ -1,7 +1,6 @@
 #include "content/PDImage.h"
 
 #include "base/PDFProcessor.h"
-#include "content/PDImageConverter.h"
 #include "content/PDResource.h"
 #include "filters/DCTStream.h"
 #include "objects/PDArray.h"
@@ -144,10 +143,6 @@ TkvPDImage* TkvPDImage::StencilMaskImage() {
     }
   }
   return FStencilMaskImage.get();
-}
-
-bool TkvPDImage::ToPixels(TkvImagePixels& out) {
-  return TkvPDImageConverter(*this).ToPixels(out);
 }
 
 // The bytes under the DCT filter are the stored JPEG (after decryption and any filter

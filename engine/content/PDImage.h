@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/ImagePixels.h"
 #include "content/PDColorSpace.h"
 #include "content/PDXObject.h"
 #include "streams/StreamKind.h"
@@ -59,9 +58,6 @@ class TkvPDImage : public TkvPDXObject {
   void SetState(const TkvPDState* state) { FState = state; }
   const TkvPDState* State() const { return FState; }
 
-  // The image as pixels (see TkvPDImageConverter); false, with out empty, when it cannot be
-  // converted.
-  bool ToPixels(TkvImagePixels& out);
   // For a JPEG-coded (DCT) image: writes the still-encoded JPEG bytes, exactly as stored
   // under the DCT filter, to target and returns true; false for any other image.
   bool WriteDCT(TkvStream& target);

@@ -1,6 +1,7 @@
 #include "content/PDResource.h"
 
 #include <array>
+#include <mutex>
 #include <random>
 
 #include "content/PDGState.h"
@@ -107,7 +108,10 @@ TkvPDGState* TkvPDResource::FindExtGState(const std::string& name) {
 std::string TkvPDResource::NewResourceName(TkvResourceKind kind) {
   static constexpr std::array<const char*, 8> kPrefixes = {"PPGS",  "PPCS",  "PPPtrn", "PPShd",
                                                            "PPXbj", "PPFnt", "PPProS", "PPProp"};
+  // One generator for the process; documents on several threads may name resources at once.
+  static std::mutex lock;
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int32_t> number(0, 2147483646);
+  std::lock_guard<std::mutex> guard(lock);
   return std::string(kPrefixes[static_cast<size_t>(kind)]) + std::to_string(number(random));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/PDColorSpace.h"
-#include "objects/PDElement.h"
+#include "document/PDElement.h"
 
 class TkvPDFont;
 class TkvPDGState;

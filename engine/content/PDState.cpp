@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/PDDeviceGrayColorSpace.h"
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 
 namespace {
 
@@ -84,6 +84,7 @@ void TkvPDState::CopyValuesFrom(const TkvPDState& o) {
   Rise = o.Rise;
   Rotation = o.Rotation;
   PageNumber = o.PageNumber;
+  RunContext = o.RunContext;
   FPath = o.FPath;
   FFillColorSpace = o.FFillColorSpace;
   FStrokeColorSpace = o.FStrokeColorSpace;

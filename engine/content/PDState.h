@@ -12,6 +12,7 @@
 
 class TkvPDFont;
 class TkvPDRect;
+struct TkvPDRunContext;
 
 // The graphics and text state the content interpreter changes and the devices read.
 // The path's current point and the text position are one and the same point; text
@@ -103,6 +104,9 @@ class TkvPDState : public TkvObject {
   double Rise = 0;
   int Rotation;
   int PageNumber = 0;
+  // The run context of the page render this state belongs to (not owned); nested runs started
+  // with this state, by the interpreter or by a device, share its bounds.
+  TkvPDRunContext* RunContext = nullptr;
 
  private:
   TkvPDState() = default;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/PDElement.h"
+#include "document/PDElement.h"
 
 class TkvPDBaseObject;
 class TkvPDResource;

@@ -9,6 +9,7 @@
 #include "content/PDContentStream.h"
 #include "content/PDForm.h"
 #include "content/PDImage.h"
+#include "content/PDImageConverter.h"
 #include "content/PDState.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
@@ -280,7 +281,8 @@ void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
 void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
   image.SetState(&state);
   TkvImagePixels pixels;
-  if (!image.ToPixels(pixels) || pixels.Width <= 0 || pixels.Height <= 0) return;
+  if (!TkvPDImageConverter(image).ToPixels(pixels) || pixels.Width <= 0 || pixels.Height <= 0)
+    return;
   QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
                  QtFormat(pixels.Format));
   // The image fills the unit square of image space, its first row at the top.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "devices/PDExportDevice.h"
+#include "content/PDExportDevice.h"
 
 class QPainter;
 class TkvDataStream;

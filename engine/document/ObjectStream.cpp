@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "document/PDParser.h"
-#include "document/PDXRef.h"
 #include "objects/PDError.h"
 #include "objects/PDInteger.h"
 #include "objects/PDStream.h"
@@ -49,9 +48,9 @@ std::unique_ptr<TkvPDParser> ParserOver(TkvPDBaseDoc* doc, TkvMemoryDataStream& 
 
 }  // namespace
 
-TkvObjectStream::TkvObjectStream(TkvPDXRef& xref, int32_t streamNumber)
-    : FXRef(xref), FStreamNumber(streamNumber) {
-  Load(xref);
+TkvObjectStream::TkvObjectStream(TkvPDStream* stream, int32_t streamNumber, TkvPDBaseDoc* doc)
+    : FDoc(doc), FStreamNumber(streamNumber) {
+  if (stream) Load(*stream);
 }
 
 TkvObjectStream::~TkvObjectStream() = default;
@@ -60,10 +59,7 @@ size_t TkvObjectStream::Size() const {
   return (FData ? FData->Bytes().size() : 0) + 12 * FObjectNumbers.size();
 }
 
-void TkvObjectStream::Load(TkvPDXRef& xref) {
-  std::unique_ptr<TkvPDBaseObject> fetched = xref.Fetch(FStreamNumber);
-  if (!fetched->IsStream()) return;
-  auto& stream = static_cast<TkvPDStream&>(*fetched);
+void TkvObjectStream::Load(TkvPDStream& stream) {
   int32_t count = stream.Dict()->LookupInt("N", 0);
   int32_t first = stream.Dict()->LookupInt("First", -1);
   if (count <= 0 || first < 0) return;
@@ -99,5 +95,5 @@ std::unique_ptr<TkvPDBaseObject> TkvObjectStream::GetObject(int32_t index, int32
   int64_t size = FData->Size();
   int64_t start = std::min(FFirst + FOffsets[i], size);
   int64_t end = i + 1 < FOffsets.size() ? std::min(FFirst + FOffsets[i + 1], size) : size;
-  return ParserOver(FXRef.Doc(), *FData, start, end)->GetObj();
+  return ParserOver(FDoc, *FData, start, end)->GetObj();
 }

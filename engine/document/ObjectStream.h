@@ -7,7 +7,8 @@
 #include "objects/PDBaseObject.h"
 
 class TkvMemoryDataStream;
-class TkvPDXRef;
+class TkvPDBaseDoc;
+class TkvPDStream;
 
 // One object stream: its decoded bytes and the header that places each object in them.
 // An object is parsed when it is asked for, so a stream of a million small objects costs
@@ -18,7 +19,9 @@ class TkvObjectStream {
   // Decoded object streams larger than this are refused: the decoder stops there.
   static constexpr size_t kMaxDecodedSize = size_t{32} << 20;
 
-  TkvObjectStream(TkvPDXRef& xref, int32_t streamNumber);
+  // Reads stream (object number streamNumber; nullptr when the number does not name a
+  // stream). Values made from it follow references through doc.
+  TkvObjectStream(TkvPDStream* stream, int32_t streamNumber, TkvPDBaseDoc* doc);
   ~TkvObjectStream();
 
   // The object at index if it is object number (caller owns it); otherwise an error object.
@@ -31,9 +34,9 @@ class TkvObjectStream {
   size_t Size() const;
 
  private:
-  void Load(TkvPDXRef& xref);
+  void Load(TkvPDStream& stream);
 
-  TkvPDXRef& FXRef;
+  TkvPDBaseDoc* FDoc;
   int32_t FStreamNumber;
   std::unique_ptr<TkvMemoryDataStream> FData;
   int64_t FFirst = 0;

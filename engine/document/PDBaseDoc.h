@@ -10,6 +10,7 @@
 #include "document/PDCollection.h"
 #include "document/PDReader.h"
 #include "filters/EncryptionSettings.h"
+#include "objects/PDObjectLookup.h"
 
 class TkvPDBaseObject;
 class TkvPDDictionary;
@@ -18,7 +19,7 @@ class TkvDataStream;
 
 // The object store of one document: trailer, encryption state, the catalog, Info and
 // Encrypt dictionaries, and every object handed out by number, which it owns.
-class TkvPDBaseDoc : public TkvObject {
+class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
  public:
   // The Producer of an Info dictionary the document makes when the file has none.
   static constexpr const char* kNewInfoProducer = "Orvex PDF READER v1.0      ";
@@ -36,7 +37,7 @@ class TkvPDBaseDoc : public TkvObject {
 
   // The object with the given number, or nullptr when it does not exist or cannot be
   // read. The document keeps ownership.
-  virtual TkvPDBaseObject* GetObject(int32_t number);
+  TkvPDBaseObject* GetObject(int32_t number) override;
 
   TkvPDDictionary* Trailer() const { return FTrailer.get(); }
   // The catalog: the trailer's /Root, else (after the table was rebuilt) the newest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/PDFProcessor.h"
+#include "objects/PDObjectExceptions.h"
 #include "streams/StreamExceptions.h"
 
 // Exceptions of the file-structure layer. "Invalid Stream" is the byte-stream layer's
@@ -14,7 +15,6 @@ ORVEX_FIXED_EXCEPTION(ExPasswordRequired, EPDFProcessor,
                       "Encrypted PDF: Password required for loading");
 ORVEX_FIXED_EXCEPTION(ExBadRootObj, EPDFProcessor, "Catalog not found");
 ORVEX_FIXED_EXCEPTION(ExNoPageTreeObj, EPDFProcessor, "No Page Entry in Catalog");
-ORVEX_FIXED_EXCEPTION(ExInvalidObject, EPDFProcessor, "Invalid Object");
 ORVEX_FIXED_EXCEPTION(ExBadPage, EPDFProcessor, "Bad Page object");
 // An /Encrypt dictionary of another security handler, or one whose version, revision or
 // crypt filters the standard security handler does not know.

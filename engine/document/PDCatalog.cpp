@@ -1,5 +1,6 @@
 #include "document/PDCatalog.h"
 
+#include "document/PDBaseDoc.h"
 #include "objects/PDDictionary.h"
 
 TkvPDCatalog::TkvPDCatalog(TkvPDDictionary* catalog, TkvPDDocument* document, TkvPDBaseDoc* baseDoc)

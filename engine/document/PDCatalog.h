@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "document/PDElement.h"
 #include "document/PDPageTree.h"
 #include "document/PDViewerPref.h"
-#include "objects/PDElement.h"
 
 // The document catalog: the page tree, the viewer preferences and the interactive form.
 class TkvPDCatalog : public TkvPDElement {

@@ -41,6 +41,10 @@ class TkvPDDocument : public TkvObject {
   uint8_t Version() const { return FVersion; }
   bool Encrypted() const { return FEncrypted; }
   const TkvPDPermissions& Permissions() const { return FPermissions; }
+  // The folder of predefined CMap files (the executables use "cmaps" beside the program);
+  // empty, the default, means no predefined CMaps.
+  void SetCMapFolder(std::string folder) { FCMapFolder = std::move(folder); }
+  const std::string& CMapFolder() const { return FCMapFolder; }
   int32_t LastObjectNumber() const;
   void SetLastObjectNumber(int32_t number);
 
@@ -56,4 +60,5 @@ class TkvPDDocument : public TkvObject {
   bool FEncrypted = false;
   TkvPDPermissions FPermissions;
   std::string FPassword;
+  std::string FCMapFolder;
 };

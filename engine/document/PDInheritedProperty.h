@@ -6,7 +6,7 @@
 
 #include "base/RefCounted.h"
 #include "base/RefPtr.h"
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 
 class TkvPDDictionary;
 

@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "base/RefPtr.h"
+#include "document/PDElement.h"
 #include "document/PDInheritedProperty.h"
-#include "document/PDRect.h"
-#include "objects/PDElement.h"
+#include "objects/PDRect.h"
 
 class TkvPDPageTree;
-class TkvPDContents;
-class TkvPDExportDevice;
-class TkvPDResource;
 
 // One page: its boxes, rotation and resources, each the page's own or inherited from the
 // page-tree nodes above it.
@@ -36,20 +33,6 @@ class TkvPDPage : public TkvPDElement {
   double Height();
   // The page's own /Resources, else the inherited ones; nullptr when there are none.
   TkvPDDictionary* Resources();
-  // The resource object over Resources(), made on first use; nullptr without resources.
-  TkvPDResource* ResourceObject();
-  // The page's /Contents, or nullptr when it has none.
-  TkvPDContents* Contents();
-  // Drops the resource and contents objects the last render made (fonts, images, parsed
-  // content); the next render makes them again. Keeps a long document's memory bounded.
-  void ReleaseRenderObjects();
-
-  // Renders the page on device: rotated by angle plus the page's /Rotate, at the
-  // resolutions; the region (x, y, width, height) in device pixels, a negative width or
-  // height meaning the whole page; the media box instead of the crop box when asked.
-  void Render(TkvPDExportDevice& device, int angle, double dpiX, double dpiY, bool useMediaBox,
-              bool deviceFlag, double x, double y, double width, double height,
-              bool drawAnnotations);
   int32_t PageNumber() const { return FPageNumber; }
   bool MediaBoxInherited() const { return FMediaBoxInherited; }
   bool CropBoxInherited() const { return FCropBoxInherited; }
@@ -70,8 +53,4 @@ class TkvPDPage : public TkvPDElement {
   bool FMediaBoxInherited = false;
   bool FCropBoxInherited = false;
   std::vector<int32_t> FAnnotationNumbers;
-  bool FResourceObjectMade = false;
-  std::unique_ptr<TkvPDResource> FResourceObject;
-  bool FContentsMade = false;
-  std::unique_ptr<TkvPDContents> FContents;
 };

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/PDElement.h"
 #include "document/PDPage.h"
-#include "objects/PDElement.h"
 #include "objects/PDIndirectRef.h"
 
 class TkvPDCatalog;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "objects/PDElement.h"
+#include "document/PDElement.h"
 
 // The viewer preference flags of the catalog's /ViewerPreferences dictionary. Each flag
 // is read on its first request and kept.

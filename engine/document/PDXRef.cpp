@@ -494,7 +494,9 @@ TkvObjectStream* TkvPDXRef::ObjectStream(int32_t streamNumber) {
   if (!FObjectStreamsLoading.insert(streamNumber).second) return nullptr;
   std::unique_ptr<TkvObjectStream> loaded;
   try {
-    loaded = std::make_unique<TkvObjectStream>(*this, streamNumber);
+    std::unique_ptr<TkvPDBaseObject> fetched = Fetch(streamNumber);
+    auto* stream = fetched->IsStream() ? static_cast<TkvPDStream*>(fetched.get()) : nullptr;
+    loaded = std::make_unique<TkvObjectStream>(stream, streamNumber, FDoc);
   } catch (const EPDFProcessor&) {
     loaded.reset();
   }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "document/PDBaseExceptions.h"
 #include "filters/ASCII85Stream.h"
 #include "filters/ASCIIHexStream.h"
 #include "filters/CCITTStream.h"
@@ -19,8 +18,10 @@
 #include "objects/PDInteger.h"
 #include "objects/PDName.h"
 #include "objects/PDNull.h"
+#include "objects/PDObjectExceptions.h"
 #include "objects/PDReal.h"
 #include "objects/PDStream.h"
+#include "streams/StreamExceptions.h"
 
 namespace {
 

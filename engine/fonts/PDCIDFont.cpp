@@ -5,6 +5,7 @@
 
 #include "base/CodePage.h"
 #include "base/PDFProcessor.h"
+#include "document/PDDocument.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDInteger.h"
@@ -95,16 +96,21 @@ bool TkvPDCIDFont::ReadDescendant() {
   return true;
 }
 
+std::string TkvPDCIDFont::CMapFolder() const {
+  return FDocument ? FDocument->CMapFolder() : std::string();
+}
+
 // An embedded CMap (a stream) or a predefined one (a name) from the CMap folder. A CMap that
 // cannot be read leaves the font without one, like a missing CMap file.
 void TkvPDCIDFont::ReadCMap(const std::string& collectionUCS2) {
   TkvPDBaseObject* encoding = FDict->Lookup("Encoding");
   try {
     if (encoding && encoding->IsStream()) {
-      FCMap = TkvPDCMap::CreateFromStream(static_cast<TkvPDStream*>(encoding), collectionUCS2);
+      FCMap = TkvPDCMap::CreateFromStream(static_cast<TkvPDStream*>(encoding), collectionUCS2,
+                                          CMapFolder());
     } else if (encoding && encoding->IsName()) {
       FCMap = TkvPDCMap::CreateByName(collectionUCS2, static_cast<TkvPDName*>(encoding)->Value(),
-                                      TkvPDCMap::CMapFolder());
+                                      CMapFolder());
     }
   } catch (const EPDFProcessor&) {
     FCMap.reset();

@@ -43,6 +43,8 @@ class TkvPDCIDFont : public TkvPDFont {
   bool ReadDescendant();
   std::optional<std::string> CollectionUCS2() const;
   void ReadCMap(const std::string& collectionUCS2);
+  // The document's folder of predefined CMaps (empty without a document).
+  std::string CMapFolder() const;
   void ReadWidths();
   void AddWidthRange(int64_t first, int64_t last, double width);
   void ReadCIDToGIDMap();

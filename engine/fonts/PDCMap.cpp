@@ -19,11 +19,6 @@ constexpr size_t kMaxUseCMapDepth = 8;
 // The largest predefined CMap files are below a megabyte.
 constexpr size_t kMaxCMapBytes = size_t{16} << 20;
 
-std::string& FolderSetting() {
-  static std::string folder;
-  return folder;
-}
-
 // The text of the CMap file name in folder; nothing when the name is unsafe, the folder is
 // not set or the file does not exist.
 std::optional<std::string> ReadCMapFile(const std::string& folder, const std::string& name) {
@@ -62,25 +57,26 @@ void ReadUsedCMaps(TkvPDCMapParser& parser, const std::string& folder,
 
 // An embedded CMap program and the CMaps it builds on. A /UseCMap stream is read like the
 // CMap itself; visited holds the object numbers on the way, so a loop of streams ends.
-std::unique_ptr<TkvPDCMapParser> ParseEmbedded(TkvPDStream* stream, std::set<int32_t>& visited) {
+std::unique_ptr<TkvPDCMapParser> ParseEmbedded(TkvPDStream* stream, const std::string& folder,
+                                               std::set<int32_t>& visited) {
   auto parser = std::make_unique<TkvPDCMapParser>(stream->ReadAll(kMaxCMapBytes));
   std::vector<std::string> chain;
   if (!parser->UseCMapName().empty()) {
-    ReadUsedCMaps(*parser, TkvPDCMap::CMapFolder(), chain);
+    ReadUsedCMaps(*parser, folder, chain);
     return parser;
   }
   TkvPDBaseObject* useCMap = stream->Dict()->Lookup("UseCMap");
   if (useCMap && useCMap->IsName()) {
     std::string name = static_cast<TkvPDName*>(useCMap)->Value();
-    if (std::optional<std::string> text = ReadCMapFile(TkvPDCMap::CMapFolder(), name)) {
+    if (std::optional<std::string> text = ReadCMapFile(folder, name)) {
       TkvPDCMapParser used(*text);
       chain.push_back(name);
-      ReadUsedCMaps(used, TkvPDCMap::CMapFolder(), chain);
+      ReadUsedCMaps(used, folder, chain);
       parser->InsertUsedCMap(used);
     }
   } else if (useCMap && useCMap->IsStream() && visited.size() < kMaxUseCMapDepth &&
              visited.insert(useCMap->ObjNum()).second) {
-    parser->InsertUsedCMap(*ParseEmbedded(static_cast<TkvPDStream*>(useCMap), visited));
+    parser->InsertUsedCMap(*ParseEmbedded(static_cast<TkvPDStream*>(useCMap), folder, visited));
   }
   return parser;
 }
@@ -98,14 +94,6 @@ bool MatchesCodespace(const TkvCodespaceRange& range, std::u16string_view bytes)
 
 }  // namespace
 
-void TkvPDCMap::SetCMapFolder(std::string folder) {
-  FolderSetting() = std::move(folder);
-}
-
-const std::string& TkvPDCMap::CMapFolder() {
-  return FolderSetting();
-}
-
 bool TkvPDCMap::IsSafeCMapName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
@@ -113,11 +101,12 @@ bool TkvPDCMap::IsSafeCMapName(std::string_view name) {
 }
 
 std::unique_ptr<TkvPDCMap> TkvPDCMap::CreateFromStream(TkvPDStream* stream,
-                                                       std::string collectionUCS2) {
+                                                       std::string collectionUCS2,
+                                                       const std::string& folder) {
   std::unique_ptr<TkvPDCMap> cmap(new TkvPDCMap("Custom", std::move(collectionUCS2)));
   std::set<int32_t> visited;
   if (stream->ObjNum() >= 0) visited.insert(stream->ObjNum());
-  cmap->FParser = ParseEmbedded(stream, visited);
+  cmap->FParser = ParseEmbedded(stream, folder, visited);
   cmap->FWMode = cmap->FParser->WMode();
   return cmap;
 }

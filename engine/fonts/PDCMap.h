@@ -16,20 +16,17 @@ class TkvPDStream;
 // the CMap folder, named by CMap name.
 class TkvPDCMap : public TkvObject {
  public:
-  // The folder of predefined CMap files, a process-wide setting; the executables point it at
-  // the folder "cmaps" beside the program. Empty (the default) means no predefined CMaps.
-  static void SetCMapFolder(std::string folder);
-  static const std::string& CMapFolder();
-
   // Whether a name taken from a file may be looked up in the CMap folder: not empty and
   // without "/", "\", ".." or a NUL byte, so that it can only name a file of that folder.
   static bool IsSafeCMapName(std::string_view name);
 
   // An embedded CMap (name "Custom") from a stream's decoded data. The CMap it builds on (its
-  // usecmap operator or its /UseCMap entry) is read too, a bounded number of levels deep.
+  // usecmap operator or its /UseCMap entry) is read too, from folder when it is predefined,
+  // a bounded number of levels deep.
   // A malformed number raises ExCMapConvertError, unreadable stream data ExInvalidStream.
   static std::unique_ptr<TkvPDCMap> CreateFromStream(TkvPDStream* stream,
-                                                     std::string collectionUCS2);
+                                                     std::string collectionUCS2,
+                                                     const std::string& folder);
   // A predefined CMap by name from folder; nullptr when the name is unsafe or no such file
   // exists. "Identity", "Identity-H" and "Identity-V" need no file. A malformed number in the
   // file raises ExCMapConvertError.

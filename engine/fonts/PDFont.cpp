@@ -5,6 +5,7 @@
 
 #include "base/PDFProcessor.h"
 #include "document/PDBaseDoc.h"
+#include "document/PDDocument.h"
 #include "fonts/PD8bitFont.h"
 #include "fonts/PDCIDFont.h"
 #include "objects/PDArray.h"
@@ -79,7 +80,7 @@ std::unique_ptr<TkvPDFont> TkvPDFont::CreateFont(TkvPDDocument* document,
 
 TkvPDFont::TkvPDFont(TkvPDDocument* document, TkvPDDictionary* resources, TkvPDDictionary* fontDict,
                      std::string resourceName, TkvFontFileType fontType)
-    : TkvPDElement(fontDict, document, fontDict ? fontDict->Doc() : nullptr),
+    : TkvPDElement(fontDict, document, document ? document->BaseDoc() : nullptr),
       FResourceName(std::move(resourceName)),
       FResources(resources),
       FFontType(fontType) {}

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "document/PDRect.h"
+#include "document/PDElement.h"
 #include "fonts/DecodedChar.h"
 #include "fonts/FontFileType.h"
 #include "fonts/PDCMapParser.h"
-#include "objects/PDElement.h"
+#include "objects/PDRect.h"
 
 class TkvPDBaseObject;
 

@@ -1,11 +1,12 @@
 #include "objects/ContainerCopy.h"
 
-#include "document/PDBaseDoc.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDIndirectRef.h"
+#include "objects/PDObjectLookup.h"
 
-std::unique_ptr<TkvPDBaseObject> DeepCopyFor(const TkvPDBaseObject& source, TkvPDBaseDoc* doc) {
+std::unique_ptr<TkvPDBaseObject> DeepCopyFor(const TkvPDBaseObject& source,
+                                             TkvPDObjectLookup* doc) {
   std::unique_ptr<TkvPDBaseObject> copy;
   if (source.IsArray()) {
     copy = std::make_unique<TkvPDArray>(doc);
@@ -29,7 +30,7 @@ void CollectRefsOf(TkvPDBaseObject* value, std::vector<TkvPDIndirectRef*>& list)
   }
 }
 
-TkvPDBaseObject* FollowRef(TkvPDBaseObject* value, TkvPDBaseDoc* doc) {
+TkvPDBaseObject* FollowRef(TkvPDBaseObject* value, TkvPDObjectLookup* doc) {
   if (value && value->IsIndirectRef() && doc) return doc->GetObject(value->ObjNum());
   return value;
 }

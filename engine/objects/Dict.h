@@ -7,7 +7,7 @@
 #include "base/RefCounted.h"
 #include "objects/PDBaseObject.h"
 
-class TkvPDBaseDoc;
+class TkvPDObjectLookup;
 
 // The entry store behind TkvPDDictionary: key/value pairs in insertion order until the
 // first lookup by key, sorted by key from then on.
@@ -18,10 +18,10 @@ class TkvDict : public TkvRefCounted {
     std::unique_ptr<TkvPDBaseObject> Value;
   };
 
-  explicit TkvDict(TkvPDBaseDoc* doc) : FDoc(doc) {}
+  explicit TkvDict(TkvPDObjectLookup* doc) : FDoc(doc) {}
 
-  TkvPDBaseDoc* Doc() const { return FDoc; }
-  void SetDoc(TkvPDBaseDoc* doc) { FDoc = doc; }
+  TkvPDObjectLookup* Doc() const { return FDoc; }
+  void SetDoc(TkvPDObjectLookup* doc) { FDoc = doc; }
   int Count() const { return static_cast<int>(FEntries.size()); }
   const Entry& At(int i) const { return FEntries[static_cast<size_t>(i)]; }
 
@@ -34,7 +34,7 @@ class TkvDict : public TkvRefCounted {
   void EnsureSorted();
 
  private:
-  TkvPDBaseDoc* FDoc;
+  TkvPDObjectLookup* FDoc;
   std::vector<Entry> FEntries;
   bool FSorted = true;
 };

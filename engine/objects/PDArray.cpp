@@ -6,9 +6,10 @@
 #include "objects/PDNull.h"
 #include "streams/Stream.h"
 
-TkvPDArray::TkvPDArray(TkvPDBaseDoc* doc) : FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
+TkvPDArray::TkvPDArray(TkvPDObjectLookup* doc)
+    : FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
 
-TkvPDArray::TkvPDArray(TkvPDBaseDoc* doc, int32_t objNum, int32_t genNum)
+TkvPDArray::TkvPDArray(TkvPDObjectLookup* doc, int32_t objNum, int32_t genNum)
     : TkvPDBaseObject(objNum, genNum), FStore(TkvRefPtr<TkvArray>::Adopt(new TkvArray(doc))) {}
 
 TkvPDBaseObject* TkvPDArray::GetNF(int i) const {

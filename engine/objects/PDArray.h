@@ -12,8 +12,8 @@ class TkvPDIndirectRef;
 // one changes the other.
 class TkvPDArray : public TkvPDBaseObject {
  public:
-  explicit TkvPDArray(TkvPDBaseDoc* doc);
-  TkvPDArray(TkvPDBaseDoc* doc, int32_t objNum, int32_t genNum);
+  explicit TkvPDArray(TkvPDObjectLookup* doc);
+  TkvPDArray(TkvPDObjectLookup* doc, int32_t objNum, int32_t genNum);
 
   bool IsArray() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
@@ -30,7 +30,7 @@ class TkvPDArray : public TkvPDBaseObject {
   std::unique_ptr<TkvPDBaseObject> GetCopy(int i) const;
   void Add(std::unique_ptr<TkvPDBaseObject> item);
   void Insert(int i, std::unique_ptr<TkvPDBaseObject> item);
-  TkvPDBaseDoc* Doc() const { return FStore->Doc(); }
+  TkvPDObjectLookup* Doc() const { return FStore->Doc(); }
   // Appends every reference held here or in directly contained arrays and dictionaries.
   void CollectRefs(std::vector<TkvPDIndirectRef*>& list) const;
 

@@ -7,12 +7,12 @@
 #include "objects/PDReal.h"
 #include "streams/Stream.h"
 
-TkvPDDictionary::TkvPDDictionary(TkvPDBaseDoc* doc)
+TkvPDDictionary::TkvPDDictionary(TkvPDObjectLookup* doc)
     : FStore(TkvRefPtr<TkvDict>::Adopt(new TkvDict(doc))) {
   SetModified(true);
 }
 
-TkvPDDictionary::TkvPDDictionary(TkvPDBaseDoc* doc, int32_t objNum, int32_t genNum)
+TkvPDDictionary::TkvPDDictionary(TkvPDObjectLookup* doc, int32_t objNum, int32_t genNum)
     : TkvPDDictionary(doc) {
   SetNumbers(objNum, genNum);
 }

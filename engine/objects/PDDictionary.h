@@ -14,8 +14,8 @@ class TkvPDIndirectRef;
 // lookup finds the first of them.
 class TkvPDDictionary : public TkvPDBaseObject {
  public:
-  explicit TkvPDDictionary(TkvPDBaseDoc* doc);
-  TkvPDDictionary(TkvPDBaseDoc* doc, int32_t objNum, int32_t genNum);
+  explicit TkvPDDictionary(TkvPDObjectLookup* doc);
+  TkvPDDictionary(TkvPDObjectLookup* doc, int32_t objNum, int32_t genNum);
 
   bool IsDictionary() const override { return true; }
   bool IsDictionaryOfType(std::string_view type) const override;
@@ -43,8 +43,8 @@ class TkvPDDictionary : public TkvPDBaseObject {
   void Add(std::string key, std::unique_ptr<TkvPDBaseObject> value);
   void SetValue(std::string key, std::unique_ptr<TkvPDBaseObject> value);
   void Remove(std::string_view key);
-  TkvPDBaseDoc* Doc() const { return FStore->Doc(); }
-  void SetDoc(TkvPDBaseDoc* doc) { FStore->SetDoc(doc); }
+  TkvPDObjectLookup* Doc() const { return FStore->Doc(); }
+  void SetDoc(TkvPDObjectLookup* doc) { FStore->SetDoc(doc); }
   // Appends every reference held here or in directly contained arrays and dictionaries.
   void CollectRefs(std::vector<TkvPDIndirectRef*>& list) const;
 

@@ -6,7 +6,7 @@
 
 #include "streams/StreamExceptions.h"
 
-TkvPDStream::TkvPDStream(TkvPDBaseDoc* doc)
+TkvPDStream::TkvPDStream(TkvPDObjectLookup* doc)
     : FDict(std::make_unique<TkvPDDictionary>(doc)), FDoc(doc) {}
 
 TkvPDStream::TkvPDStream(TkvRefPtr<TkvStream> data, std::unique_ptr<TkvPDDictionary> dict)

@@ -7,14 +7,14 @@
 #include "objects/PDDictionary.h"
 #include "streams/Stream.h"
 
-class TkvPDBaseDoc;
+class TkvPDObjectLookup;
 
 // A stream object: its dictionary (owned) and its data, the decoded view at the top of
 // the stream's filter chain. Clones share the data stream through its reference count.
 class TkvPDStream : public TkvPDBaseObject {
  public:
   // An empty stream for a document.
-  explicit TkvPDStream(TkvPDBaseDoc* doc);
+  explicit TkvPDStream(TkvPDObjectLookup* doc);
   // A stream over data (its reference is taken over) with dict.
   TkvPDStream(TkvRefPtr<TkvStream> data, std::unique_ptr<TkvPDDictionary> dict);
   TkvPDStream(TkvRefPtr<TkvStream> data, std::unique_ptr<TkvPDDictionary> dict, int32_t objNum,
@@ -30,7 +30,7 @@ class TkvPDStream : public TkvPDBaseObject {
   TkvPDDictionary* Dict() const { return FDict.get(); }
   void SetDict(std::unique_ptr<TkvPDDictionary> dict) { FDict = std::move(dict); }
   TkvStream* DataStream() const { return FData.Get(); }
-  TkvPDBaseDoc* Doc() const { return FDoc; }
+  TkvPDObjectLookup* Doc() const { return FDoc; }
   // Resets the data stream for a read pass; any failure raises ExInvalidStream.
   void ResetData();
   // Reads the whole decoded data (at most maxBytes of it).
@@ -39,5 +39,5 @@ class TkvPDStream : public TkvPDBaseObject {
  private:
   TkvRefPtr<TkvStream> FData;
   std::unique_ptr<TkvPDDictionary> FDict;
-  TkvPDBaseDoc* FDoc = nullptr;
+  TkvPDObjectLookup* FDoc = nullptr;
 };

@@ -10,40 +10,56 @@ namespace {
 // to the pixel (text runs along rows, where a quarter pixel of drift would show).
 constexpr int kPhases = 4;
 constexpr int kVerticalPhases = 1;
+// Scales are told apart to this fraction of a pixel per glyph unit.
+constexpr double kScaleSteps = 4096;
 // The cache starts over when its images hold more than this.
 constexpr size_t kMaxBytes = size_t{16} << 20;
 
 }  // namespace
 
 TkvGlyphMaskCache& TkvGlyphMaskCache::Instance() {
-  thread_local TkvGlyphMaskCache cache;
+  static TkvGlyphMaskCache cache;
   return cache;
 }
 
-const TkvGlyphMaskCache::TMask& TkvGlyphMaskCache::Mask(uint64_t glyphId,
-                                                        const QPainterPath& outline, double sx,
-                                                        double sy, double originX, double originY,
-                                                        QRgb color, bool antiAlias) {
+TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Mask(uint64_t glyphId, const QPainterPath& outline,
+                                                 double sx, double sy, double originX,
+                                                 double originY, QRgb color, bool antiAlias) {
   int phaseX = static_cast<int>(std::floor((originX - std::floor(originX)) * kPhases));
   int phaseY = static_cast<int>(std::floor((originY - std::floor(originY)) * kVerticalPhases));
   TKey key{glyphId,
-           static_cast<int32_t>(std::lround(sx * 4096)),
-           static_cast<int32_t>(std::lround(sy * 4096)),
+           static_cast<int32_t>(std::lround(sx * kScaleSteps)),
+           static_cast<int32_t>(std::lround(sy * kScaleSteps)),
            static_cast<uint8_t>(phaseX),
            static_cast<uint8_t>(phaseY),
            color,
            antiAlias};
-  auto it = FMasks.find(key);
-  if (it != FMasks.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto it = FMasks.find(key);
+    if (it != FMasks.end()) return it->second;
+  }
+  // Drawn at the scale the key holds, so that a mask depends on its key alone: which of two
+  // nearly equal scales came first must not change a page.
+  TMask mask = Rasterise(outline, key.ScaleX / kScaleSteps, key.ScaleY / kScaleSteps, phaseX,
+                         phaseY, color, antiAlias);
+  std::lock_guard<std::mutex> lock(FLock);
   if (FBytes > kMaxBytes) {
     FMasks.clear();
     FBytes = 0;
   }
+  // Another thread may have made the same mask meanwhile; either copy is the same picture.
+  if (FMasks.emplace(key, mask).second) FBytes += mask.Coloured.sizeInBytes() + sizeof(TMask);
+  return mask;
+}
 
+TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Rasterise(const QPainterPath& outline, double sx,
+                                                      double sy, int phaseX, int phaseY, QRgb color,
+                                                      bool antiAlias) {
   QTransform place(sx, 0, 0, sy, static_cast<double>(phaseX) / kPhases,
                    static_cast<double>(phaseY) / kVerticalPhases);
   QRectF box = place.map(outline).boundingRect();
-  TMask& mask = FMasks[key];
+  TMask mask;
   mask.Left = static_cast<int>(std::floor(box.left())) - 1;
   mask.Top = static_cast<int>(std::floor(box.top())) - 1;
   int width = static_cast<int>(std::ceil(box.right())) - mask.Left + 1;
@@ -58,6 +74,5 @@ const TkvGlyphMaskCache::TMask& TkvGlyphMaskCache::Mask(uint64_t glyphId,
   painter.end();
   // A painted image keeps its paint engine; the copy kept here does not.
   mask.Coloured = mask.Coloured.copy();
-  FBytes += mask.Coloured.sizeInBytes() + sizeof(TMask);
   return mask;
 }

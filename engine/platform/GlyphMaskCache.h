@@ -4,11 +4,14 @@
 #include <QPainterPath>
 
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 
 // Rasterised glyphs, kept so that a glyph drawn many times at one size is drawn as a
 // blend of a small image. A glyph is rasterised once per scale and quarter-pixel phase,
-// and coloured once per colour.
+// and coloured once per colour. One cache serves the whole process: glyph ids are unique in
+// the process and a mask depends only on its key, so pages rendered on several threads share
+// what any of them rasterised. Lookups and insertions are locked; rasterising is not.
 class TkvGlyphMaskCache {
  public:
   struct TMask {
@@ -18,11 +21,12 @@ class TkvGlyphMaskCache {
   };
 
   // The glyph outline scaled by (sx, sy), its origin at (originX, originY) in pixels; its
-  // whole-pixel part is the caller's, the fraction selects the phase.
-  const TMask& Mask(uint64_t glyphId, const QPainterPath& outline, double sx, double sy,
-                    double originX, double originY, QRgb color, bool antiAlias);
+  // whole-pixel part is the caller's, the fraction selects the phase. The image is shared with
+  // the cache, not copied.
+  TMask Mask(uint64_t glyphId, const QPainterPath& outline, double sx, double sy, double originX,
+             double originY, QRgb color, bool antiAlias);
 
-  // The one cache of the thread.
+  // The one cache of the process.
   static TkvGlyphMaskCache& Instance();
 
  private:
@@ -46,6 +50,10 @@ class TkvGlyphMaskCache {
     }
   };
 
+  static TMask Rasterise(const QPainterPath& outline, double sx, double sy, int phaseX, int phaseY,
+                         QRgb color, bool antiAlias);
+
+  std::mutex FLock;
   std::unordered_map<TKey, TMask, THash> FMasks;
   size_t FBytes = 0;
 };

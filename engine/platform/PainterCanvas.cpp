@@ -9,6 +9,8 @@ namespace {
 
 // Glyphs larger than this many pixels are filled as paths rather than cached.
 constexpr double kMaxCachedGlyph = 256;
+// Glyph units to pixels; larger scales are filled as paths (only an empty glyph gets there).
+constexpr double kMaxGlyphScale = 1 << 16;
 
 }  // namespace
 
@@ -66,13 +68,15 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   bool upright = total.m12() == 0 && total.m21() == 0 && total.m11() > 0 && total.m22() > 0 &&
                  total.m13() == 0 && total.m23() == 0;
   QRectF box = outline.controlPointRect();
-  bool small =
-      box.width() * total.m11() < kMaxCachedGlyph && box.height() * total.m22() < kMaxCachedGlyph;
+  // The scale bound keeps the mask key in range for glyphs with an empty outline.
+  bool small = box.width() * total.m11() < kMaxCachedGlyph &&
+               box.height() * total.m22() < kMaxCachedGlyph && total.m11() < kMaxGlyphScale &&
+               total.m22() < kMaxGlyphScale;
   if (!upright || !small || !std::isfinite(total.dx()) || !std::isfinite(total.dy())) {
     FillPath(outline, transform, color);
     return;
   }
-  const TkvGlyphMaskCache::TMask& mask = TkvGlyphMaskCache::Instance().Mask(
+  TkvGlyphMaskCache::TMask mask = TkvGlyphMaskCache::Instance().Mask(
       glyphId, outline, total.m11(), total.m22(), total.dx(), total.dy(), color.rgba(), FAntiAlias);
   FPainter.setTransform(QTransform());
   FPainter.drawImage(QPoint(static_cast<int>(std::floor(total.dx())) + mask.Left,

@@ -446,7 +446,7 @@ TEST_P(ImageBoundTest, IsRefusedWithoutPixels) {
   std::unique_ptr<TkvPDImage> image = doc.Image(10);
   ASSERT_TRUE(image);
   TkvImagePixels pixels;
-  EXPECT_FALSE(image->ToPixels(pixels));
+  EXPECT_FALSE(TkvPDImageConverter(*image).ToPixels(pixels));
   EXPECT_TRUE(pixels.Bytes.empty());
   EXPECT_EQ(pixels.Width, 0);
 }

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "base/PDFProcessor.h"
 #include "content/PDImage.h"
+#include "content/PDImageConverter.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDDocument.h"
 #include "objects/PDName.h"
@@ -38,7 +39,7 @@ int ConvertAll(const std::string& bytes, int& images) {
       ++images;
       TkvPDImage image(object, &document, document.BaseDoc(), nullptr, "");
       TkvImagePixels pixels;
-      if (!image.ToPixels(pixels)) continue;
+      if (!TkvPDImageConverter(image).ToPixels(pixels)) continue;
       ++converted;
       EXPECT_GT(pixels.Width, 0);
       EXPECT_GT(pixels.Height, 0);

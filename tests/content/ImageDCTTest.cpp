@@ -132,7 +132,7 @@ TEST(DCTImageTest, DataEndingEarlyLeavesTheRestWhite) {
   PdfBuilder pdf;
   pdf.Stream(10, "/Type /XObject /Subtype /Image /Filter /DCTDecode /Width 33 /Height 17", "junk");
   ImageTestDocument doc(pdf);
-  EXPECT_FALSE(doc.Image(10)->ToPixels(none));
+  EXPECT_FALSE(TkvPDImageConverter(*doc.Image(10)).ToPixels(none));
 }
 
 // The bytes under the DCT filter, after the filters applied before it.

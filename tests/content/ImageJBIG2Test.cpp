@@ -246,7 +246,7 @@ TEST(JBIG2ImageTest, DataWithoutAPageGivesNoPixels) {
   ImageTestDocument doc(
       JBIG2Document("/Width 13 /Height 7 /ColorSpace /DeviceGray /BitsPerComponent 1", "garbage"));
   TkvImagePixels pixels;
-  EXPECT_FALSE(doc.Image(10)->ToPixels(pixels));
+  EXPECT_FALSE(TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels));
   EXPECT_TRUE(pixels.Bytes.empty());
 }
 

@@ -181,7 +181,7 @@ TEST(JPXImageTest, OversizedDeclarationIsRefusedBeforeDecoding) {
   for (uint32_t size : {100000u, 0x7FFFFFFFu}) {
     ImageTestDocument doc(JPXDocument("/Width 2 /Height 2", WithSize(Fixture("cmyk8.j2k"), size)));
     TkvImagePixels pixels;
-    EXPECT_FALSE(doc.Image(10)->ToPixels(pixels)) << size;
+    EXPECT_FALSE(TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels)) << size;
     EXPECT_TRUE(pixels.Bytes.empty());
   }
 }
@@ -191,7 +191,7 @@ TEST(JPXImageTest, DamagedDataEndsQuietly) {
   for (size_t cut = 0; cut < bytes.size(); cut += 7) {
     ImageTestDocument doc(JPXDocument("/Width 5 /Height 4", bytes.substr(0, cut)));
     TkvImagePixels pixels;
-    if (doc.Image(10)->ToPixels(pixels)) {
+    if (TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels)) {
       EXPECT_EQ(pixels.Width, kW);
       EXPECT_EQ(pixels.Bytes.size(), static_cast<size_t>(pixels.Stride) * pixels.Height);
     }
@@ -200,9 +200,9 @@ TEST(JPXImageTest, DamagedDataEndsQuietly) {
   for (size_t i = 90; i < flipped.size(); i += 13) flipped[i] = static_cast<char>(~flipped[i]);
   ImageTestDocument doc(JPXDocument("/Width 5 /Height 4", flipped));
   TkvImagePixels pixels;
-  doc.Image(10)->ToPixels(pixels);
+  TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels);
   ImageTestDocument garbage(JPXDocument("/Width 5 /Height 4", "not JPEG 2000"));
-  EXPECT_FALSE(garbage.Image(10)->ToPixels(pixels));
+  EXPECT_FALSE(TkvPDImageConverter(*garbage.Image(10)).ToPixels(pixels));
 }
 
 // ---- the filter stream ----

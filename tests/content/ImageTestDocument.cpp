@@ -30,7 +30,7 @@ TkvImagePixels ImageTestDocument::Pixels(int number, const TkvPDState* state) {
   EXPECT_TRUE(image) << "object " << number;
   if (!image) return pixels;
   image->SetState(state);
-  EXPECT_TRUE(image->ToPixels(pixels)) << "object " << number;
+  EXPECT_TRUE(TkvPDImageConverter(*image).ToPixels(pixels)) << "object " << number;
   return pixels;
 }
 

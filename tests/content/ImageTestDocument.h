@@ -8,6 +8,7 @@
 #include "PdfBuilder.h"
 #include "content/ImagePixels.h"
 #include "content/PDImage.h"
+#include "content/PDImageConverter.h"
 #include "content/PDState.h"
 #include "document/PDDocument.h"
 #include "streams/MemoryDataStream.h"

@@ -7,9 +7,9 @@
 #include "RecordingDevice.h"
 #include "content/PDContentStream.h"
 #include "content/PDContents.h"
+#include "content/PDExportDevice.h"
 #include "content/PDResource.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
 #include "streams/MemoryDataStream.h"
@@ -30,7 +30,7 @@ class InterpreterTest : public testing::Test {
     FDocument = std::make_unique<TkvPDDocument>();
     FDocument->Open(FData.get());
     FDevice = std::make_unique<RecordingDevice>(perChar);
-    FDocument->Page(1)->Render(*FDevice, 0, 72, 72, false, false, -1, -1, -1, -1, false);
+    RenderFirstPage(*FDocument, *FDevice, false);
     return *FDevice;
   }
 
@@ -70,7 +70,7 @@ TEST_F(InterpreterTest, DeclinedPageGetsNoFurtherCall) {
   document.Open(FData.get());
   RecordingDevice device;
   device.Accept = false;
-  document.Page(1)->Render(device, 0, 72, 72, false, false, -1, -1, -1, -1, false);
+  RenderFirstPage(document, device, false);
   EXPECT_EQ(device.Joined(), "AcceptPage;");
 }
 
@@ -152,7 +152,7 @@ TEST_F(InterpreterTest, OperandsCarryOverToTheNextStream) {
   TkvPDDocument document;
   document.Open(FData.get());
   RecordingDevice device;
-  document.Page(1)->Render(device, 0, 72, 72, false, false, -1, -1, -1, -1, false);
+  RenderFirstPage(document, device, false);
   EXPECT_NE(device.Joined().find("Stroke [0,0 7,8 ]"), std::string::npos) << device.Joined();
 }
 
@@ -162,7 +162,7 @@ TEST_F(InterpreterTest, EmptyContentsGiveOnlyThePageFrame) {
   TkvPDDocument document;
   document.Open(FData.get());
   RecordingDevice device;
-  document.Page(1)->Render(device, 0, 72, 72, false, false, -1, -1, -1, -1, true);
+  RenderFirstPage(document, device, true);
   EXPECT_EQ(device.Joined(), "AcceptPage;StartPage;EndPage;");
 }
 

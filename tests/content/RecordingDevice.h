@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "content/PDContentStream.h"
+#include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDImage.h"
+#include "content/PDPageRenderer.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
+#include "document/PDDocument.h"
 
 // Logs each call as a short line; text calls carry their positions.
 class RecordingDevice : public TkvPDExportDevice {
@@ -107,3 +109,11 @@ class RecordingDevice : public TkvPDExportDevice {
     return text;
   }
 };
+
+// Renders page 1 of document on device the way the tests look at pages: 72 dpi, unrotated,
+// the whole page within its crop box.
+inline void RenderFirstPage(TkvPDDocument& document, TkvPDExportDevice& device, bool annotations) {
+  TkvPDRenderSettings settings;
+  settings.DrawAnnotations = annotations;
+  TkvPDPageRenderer(document).Render(*document.Page(1), device, settings);
+}

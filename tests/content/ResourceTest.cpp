@@ -17,7 +17,7 @@ struct Opened {
   std::string Render(bool annotations = true, bool runForms = true) {
     RecordingDevice device;
     device.RunForms = runForms;
-    Document.Page(1)->Render(device, 0, 72, 72, false, false, -1, -1, -1, -1, annotations);
+    RenderFirstPage(Document, device, annotations);
     std::string calls;
     for (const std::string& call : device.Calls) {
       // Only what the content draws, not the page frame and state set-up.
@@ -45,7 +45,8 @@ TEST(ResourceTest, LookupsByName) {
               "abcdef")
       .Stream(9, "/Subtype /PS", "");
   Opened opened(pdf.Build());
-  TkvPDResource* resources = opened.Document.Page(1)->ResourceObject();
+  TkvPDPageRenderer renderer(opened.Document);
+  TkvPDResource* resources = renderer.Resources(*opened.Document.Page(1));
   ASSERT_NE(resources, nullptr);
   ASSERT_NE(resources->FindFont("F1"), nullptr);
   EXPECT_EQ(resources->FindFont("F1")->ResourceName(), "F1");

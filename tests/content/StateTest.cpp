@@ -1,13 +1,13 @@
 // The graphics state: page set-up, matrices, paths, save and restore.
 #include <gtest/gtest.h>
 
+#include "content/PDExportDevice.h"
 #include "content/PDGState.h"
 #include "content/PDMatrix.h"
 #include "content/PDState.h"
-#include "devices/PDExportDevice.h"
-#include "document/PDRect.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDReal.h"
+#include "objects/PDRect.h"
 
 struct SetUpCase {
   int Rotation;

@@ -22,14 +22,16 @@ constexpr const char* kIdentity =
 // program, when wanted, is object 13.
 struct TCIDFont {
   TCIDFont(const std::string& type0Entries, const std::string& descendantEntries,
-           const std::string& descriptorEntries = "", PdfBuilder pdf = PdfBuilder())
+           const std::string& descriptorEntries = "", PdfBuilder pdf = PdfBuilder(),
+           const std::string& cmapFolder = "")
       : Doc(pdf.Object(10, "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Gothic " +
                                type0Entries + " /DescendantFonts [11 0 R] >>")
                 .Object(11, "<< /Type /Font /BaseFont /ABCDEF+Gothic /FontDescriptor 12 0 R " +
                                 descendantEntries + " >>")
                 .Object(12, "<< /Type /FontDescriptor /FontName /ABCDEF+Gothic /Flags 4 " +
                                 descriptorEntries + " >>")
-                .Stream(13, "", "program")),
+                .Stream(13, "", "program"),
+            cmapFolder),
         Font(Doc.Font(10)) {}
 
   TkvPDCIDFont* operator->() const { return static_cast<TkvPDCIDFont*>(Font.get()); }
@@ -274,9 +276,9 @@ TEST(CIDFontTest, EmbeddedCMapWithMixedCodeLengths) {
 TEST(CIDFontTest, PredefinedCMapFromTheFolder) {
   std::string folder = BuiltCMapFolder();
   if (folder.empty()) GTEST_SKIP() << "the cmaps folder has not been built";
-  CMapFolderScope scope(folder);
   TCIDFont font("/Encoding /90ms-RKSJ-H",
-                "/Subtype /CIDFontType0 /W [843 [1000] 231 326 500] " + std::string(kJapan1));
+                "/Subtype /CIDFontType0 /W [843 [1000] 231 326 500] " + std::string(kJapan1), "",
+                PdfBuilder(), folder);
   ASSERT_NE(font->CMap(), nullptr);
   EXPECT_EQ(font->CMap()->Name(), "90ms-RKSJ-H");
   ASSERT_NE(font->CMap()->UCS2Parser(), nullptr);
@@ -285,7 +287,6 @@ TEST(CIDFontTest, PredefinedCMapFromTheFolder) {
                                               "A")),
             (std::vector<TChar>{{0x3042, 1.0, 2}, {0x41, 0.5, 1}}));
 
-  CMapFolderScope elsewhere("");
   TCIDFont withoutFolder("/Encoding /90ms-RKSJ-H",
                          "/Subtype /CIDFontType0 " + std::string(kJapan1));
   EXPECT_EQ(withoutFolder->CMap(), nullptr);

@@ -104,7 +104,7 @@ TEST(CMapTest, EmbeddedCMapSplitsLiteralStringsByCodespace) {
                          "endcidrange\n1 begincidchar <8150> 9000 endcidchar"));
   FontTestDocument doc(pdf);
   ASSERT_NE(doc.Stream(20), nullptr);
-  auto cmap = TkvPDCMap::CreateFromStream(doc.Stream(20), "Adobe-Japan1-UCS2");
+  auto cmap = TkvPDCMap::CreateFromStream(doc.Stream(20), "Adobe-Japan1-UCS2", "");
   ASSERT_NE(cmap, nullptr);
   EXPECT_EQ(cmap->Name(), "Custom");
   EXPECT_FALSE(cmap->IsIdentity());
@@ -141,7 +141,7 @@ TEST(CMapTest, MalformedEmbeddedCMapRaises) {
   PdfBuilder pdf;
   pdf.Stream(20, "", CMapProgram("1 begincidrange <20> <7e> x endcidrange"));
   FontTestDocument doc(pdf);
-  EXPECT_THROW(TkvPDCMap::CreateFromStream(doc.Stream(20), ""), ExCMapConvertError);
+  EXPECT_THROW(TkvPDCMap::CreateFromStream(doc.Stream(20), "", ""), ExCMapConvertError);
 }
 
 TEST(CMapTest, PredefinedCMapsFromTheFolder) {
@@ -276,7 +276,6 @@ TEST(CMapTest, EmbeddedCMapsBuildOnOthers) {
   TempFolder folder;
   folder.Write("Base", CMapProgram("/Registry (Adobe) def\n1 begincidrange <00> <ff> 1000 "
                                    "endcidrange"));
-  CMapFolderScope scope(folder.Path().string());
   PdfBuilder pdf;
   pdf.Stream(20, "", CMapProgram("/Base usecmap\n1 begincidchar <41> 7 endcidchar"))
       .Stream(21, "/UseCMap /Base", CMapProgram("1 begincidchar <42> 8 endcidchar"))
@@ -295,7 +294,7 @@ TEST(CMapTest, EmbeddedCMapsBuildOnOthers) {
       {23, 0x44, 10}, {23, 0x43, 9},
   };
   for (const TCase& c : cases) {
-    auto cmap = TkvPDCMap::CreateFromStream(doc.Stream(c.Stream), "");
+    auto cmap = TkvPDCMap::CreateFromStream(doc.Stream(c.Stream), "", folder.Path().string());
     ASSERT_NE(cmap, nullptr);
     EXPECT_EQ(cmap->Parser()->Lookup(c.Code), c.Expected) << c.Stream << " " << c.Code;
   }

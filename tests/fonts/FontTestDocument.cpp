@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "document/PDBaseDoc.h"
-#include "fonts/PDCMap.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDStream.h"
 
-FontTestDocument::FontTestDocument(PdfBuilder pdf)
+FontTestDocument::FontTestDocument(PdfBuilder pdf, const std::string& cmapFolder)
     : FBytes(pdf.OnePageTree().Build()), FData(std::string_view(FBytes)) {
+  FDocument.SetCMapFolder(cmapFolder);
   FDocument.Open(&FData);
 }
 
@@ -31,14 +31,6 @@ TkvPDStream* FontTestDocument::Stream(int number) {
 
 std::unique_ptr<TkvPDFont> FontTestDocument::Font(int number) {
   return TkvPDFont::CreateFont(&FDocument, nullptr, Dict(number), "F1");
-}
-
-CMapFolderScope::CMapFolderScope(const std::string& folder) : FSaved(TkvPDCMap::CMapFolder()) {
-  TkvPDCMap::SetCMapFolder(folder);
-}
-
-CMapFolderScope::~CMapFolderScope() {
-  TkvPDCMap::SetCMapFolder(FSaved);
 }
 
 TempFolder::TempFolder() {

@@ -17,7 +17,8 @@ class TkvPDStream;
 // which fonts are built by object number.
 class FontTestDocument {
  public:
-  explicit FontTestDocument(PdfBuilder pdf);
+  // cmapFolder is where the document finds predefined CMaps.
+  explicit FontTestDocument(PdfBuilder pdf, const std::string& cmapFolder = "");
 
   TkvPDBaseObject* Object(int number);
   TkvPDDictionary* Dict(int number);
@@ -30,16 +31,6 @@ class FontTestDocument {
   std::string FBytes;
   TkvMemoryDataStream FData;
   TkvPDDocument FDocument;
-};
-
-// Points the process-wide CMap folder somewhere for one test and restores it afterwards.
-class CMapFolderScope {
- public:
-  explicit CMapFolderScope(const std::string& folder);
-  ~CMapFolderScope();
-
- private:
-  std::string FSaved;
 };
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "FontList.h"
 #include "Options.h"
 #include "PageRange.h"
 #include "base/CodePage.h"
@@ -14,8 +13,8 @@
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
-#include "document/PDRect.h"
-#include "streams/FileDataStream.h"
+#include "kvCstPDFDoc.h"
+#include "objects/PDRect.h"
 
 namespace {
 
@@ -75,6 +74,18 @@ void PrintDocument(TkvPDDocument& document, const PageRange& range) {
   if (document.BaseDoc()->Repaired()) std::cout << "Repaired: yes\n";
 }
 
+// One line per font, fields separated by tabs: "Font", the BaseFont, embedded, kind, encoding,
+// ToUnicode, object number. What could not be read goes to the error stream.
+void PrintFonts(const TkvPDFFontList& list) {
+  auto yesNo = [](bool value) { return value ? "yes" : "no"; };
+  for (const TkvPDFFontInfo& font : list.Fonts) {
+    std::cout << "Font\t" << font.BaseFont << "\t" << yesNo(font.Embedded) << "\t" << font.Kind
+              << "\t" << font.Encoding << "\t" << yesNo(font.HasToUnicode) << "\t"
+              << (font.ObjectNumber >= 0 ? std::to_string(font.ObjectNumber) : "-") << "\n";
+  }
+  for (const std::string& problem : list.Problems) std::cerr << "orvex: " << problem << "\n";
+}
+
 }  // namespace
 
 int RunInfoCommand(int argc, char** argv) {
@@ -94,12 +105,14 @@ int RunInfoCommand(int argc, char** argv) {
     range = *parsed;
   }
   try {
-    TkvFileDataStream file(options.Operands()[0], TkvFileDataStream::TkvFileMode::fmOpenRead);
-    TkvPDDocument document;
-    document.SetSecurity(TkvPDPermissions{}, options.Value("password").value_or(""));
-    document.Open(&file);
+    TkvCustomPDFDocument component;
+    TkvDocumentSource source;
+    source.FileName = options.Operands()[0];
+    source.Password = options.Value("password").value_or("");
+    component.LoadFromSource(source);
+    TkvPDDocument& document = *component.Document();
     if (options.Flag("fonts")) {
-      ListFonts(document, range.Pages(document.PagesFound()), std::cout);
+      PrintFonts(component.FontList(range.Pages(document.PagesFound())));
     } else {
       PrintDocument(document, range);
     }

@@ -1,18 +1,21 @@
 #include "kvMeasurementUnit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <atomic>
 
 namespace MeasurementUnit {
 
+namespace {
+
+std::atomic<double> gScreenPixelsPerInch{96.0};
+
+}  // namespace
+
 double ScreenPixelsPerInch() {
-  static const double ppi = [] {
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                          ? QGuiApplication::primaryScreen()
-                          : nullptr;
-    return screen ? screen->logicalDotsPerInch() : 96.0;
-  }();
-  return ppi;
+  return gScreenPixelsPerInch.load(std::memory_order_relaxed);
+}
+
+void SetScreenPixelsPerInch(double ppi) {
+  if (ppi > 0) gScreenPixelsPerInch.store(ppi, std::memory_order_relaxed);
 }
 
 double FromPoints(double points, TkvMeasurementUnit unit) {

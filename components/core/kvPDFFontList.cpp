@@ -1,7 +1,6 @@
-#include "FontList.h"
+#include "kvPDFFontList.h"
 
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,7 +52,7 @@ TkvPDDictionary* DictOf(TkvPDBaseObject* object) {
 
 class TFontLister {
  public:
-  TFontLister(TkvPDDocument& document, std::ostream& out) : FDocument(document), FOut(out) {}
+  TFontLister(TkvPDDocument& document, TkvPDFFontList& list) : FDocument(document), FList(list) {}
 
   void ScanPage(TkvPDPage& page) {
     ScanResources(page.Resources(), 0);
@@ -105,23 +104,27 @@ class TFontLister {
     try {
       font = TkvPDFont::CreateFont(&FDocument, nullptr, dict, resourceName);
     } catch (const std::exception& error) {
-      std::cerr << "orvex: font " << resourceName << " cannot be read: " << error.what() << "\n";
+      FList.Problems.push_back("font " + resourceName + " cannot be read: " + error.what());
       return;
     }
     if (!font) return;
     bool type3 = font->FontType() == TkvFontFileType::ftType3;
     std::string baseFont = dict->LookupName("BaseFont");
     TkvPDBaseObject* toUnicode = dict->Lookup("ToUnicode");
-    FOut << "Font\t" << (baseFont.empty() ? "[none]" : baseFont) << "\t"
-         << (font->Embedding() != 0 || type3 ? "yes" : "no") << "\t" << KindOf(*font) << "\t"
-         << EncodingOf(*font, *dict) << "\t" << (toUnicode && toUnicode->IsStream() ? "yes" : "no")
-         << "\t" << (dict->ObjNum() >= 0 ? std::to_string(dict->ObjNum()) : "-") << "\n";
+    TkvPDFFontInfo info;
+    info.BaseFont = baseFont.empty() ? "[none]" : baseFont;
+    info.Embedded = font->Embedding() != 0 || type3;
+    info.Kind = KindOf(*font);
+    info.Encoding = EncodingOf(*font, *dict);
+    info.HasToUnicode = toUnicode && toUnicode->IsStream();
+    info.ObjectNumber = dict->ObjNum();
+    FList.Fonts.push_back(std::move(info));
     // The glyph procedures of a Type 3 font draw with resources of their own.
     if (type3) ScanResources(static_cast<TkvPD8bitFont&>(*font).Type3Resources(), depth + 1);
   }
 
   TkvPDDocument& FDocument;
-  std::ostream& FOut;
+  TkvPDFFontList& FList;
   std::set<const TkvPDDictionary*> FFonts;
   std::set<const TkvPDDictionary*> FResources;
   std::set<const TkvPDStream*> FForms;
@@ -129,14 +132,16 @@ class TFontLister {
 
 }  // namespace
 
-void ListFonts(TkvPDDocument& document, const std::vector<int32_t>& pages, std::ostream& out) {
-  TFontLister lister(document, out);
-  for (int32_t number : pages) {
+TkvPDFFontList TkvPDFFontList::Collect(TkvPDDocument& document, const std::vector<int>& pages) {
+  TkvPDFFontList list;
+  TFontLister lister(document, list);
+  for (int number : pages) {
     TkvPDPage* page = document.Page(number);
     if (!page) {
-      std::cerr << "orvex: page " << number << " cannot be read\n";
+      list.Problems.push_back("page " + std::to_string(number) + " cannot be read");
       continue;
     }
     lister.ScanPage(*page);
   }
+  return list;
 }

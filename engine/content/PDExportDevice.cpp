@@ -1,4 +1,4 @@
-#include "devices/PDExportDevice.h"
+#include "content/PDExportDevice.h"
 
 void TkvPDExportDevice::SetBaseMatrix(const TkvPDMatrix& matrix) {
   FBaseMatrix = matrix;

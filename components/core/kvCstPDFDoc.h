@@ -1,23 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/PDRenderSettings.h"
 #include "document/PDPermissions.h"
 #include "filters/PDFEncryptionSettings.h"
+#include "kvDocumentSource.h"
 #include "kvMeasurementUnit.h"
 #include "kvPDFExceptions.h"
+#include "kvPDFFontList.h"
 #include "kvPDFInfo.h"
 
-class QPainter;
 class TkvDataStream;
-class TkvGlyphSourceCache;
 class TkvPDDocument;
+class TkvPDExportDevice;
+class TkvPDPageRenderer;
 class TkvPDViewerPref;
 class TkvCustomPDFDocument;
 
@@ -28,9 +29,13 @@ class TkvDocumentViewer {
   virtual void DocumentMessage(int message, TkvCustomPDFDocument& document) = 0;
 };
 
-// The document component: opens a PDF from a file or a stream, runs the password
-// dialogue through OnPassword, answers page questions, renders pages into recorded
-// pictures and plays them onto a painter.
+// The document component: opens a PDF from a file or a stream, runs the password dialogue
+// through OnPassword, answers page questions and renders pages on export devices. It needs no
+// GUI library; recording pages into pictures and playing them onto painters is added by
+// TkvPDFDocument.
+//
+// Threads: an instance, with everything it hands out, belongs to the thread that uses it. To
+// work on the same document from another thread, open a second instance there from Source().
 class TkvCustomPDFDocument {
  public:
   // Sent to the bound viewers when the component goes away, and when its document changed.
@@ -60,6 +65,14 @@ class TkvCustomPDFDocument {
   void SetWorkFileName(const std::string& name) { FWorkFileName = name; }
   void Reset();
 
+  // What opens this document again, elsewhere: the file (or, for a document opened from a
+  // stream, a copy of its bytes), the password that opened it and the CMap folder. Empty when
+  // nothing is loaded.
+  TkvDocumentSource Source() const;
+  // Opens the document a source describes, without asking for a password; a wrong password
+  // raises ExPasswordRequired. Returns IsLoaded.
+  bool LoadFromSource(const TkvDocumentSource& source);
+
   bool IsLoaded() const { return FIsLoaded; }
   bool IsEncrypted() const { return FIsEncrypted; }
   bool IsOwner() const;
@@ -71,16 +84,16 @@ class TkvCustomPDFDocument {
   void GetPageSize(int pageNo, TkvMeasurementUnit unit, double& width, double& height) const;
   TkvPDFInfo* DocInfo();
   TkvPDViewerPref* ViewerPreferences();
+  // The folder of predefined CMap files, kept across openings.
   void SetCMapFolder(const std::string& folder);
+  const std::string& CMapFolder() const { return FCMapFolder; }
+  // The distinct fonts the pages use (forms, Type 3 glyph procedures and annotation
+  // appearances included), in the order met.
+  TkvPDFFontList FontList(const std::vector<int>& pages);
 
-  // Records page pageNo at the resolutions into stream (rewound afterwards).
-  void RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX, double dpiY);
-  // Plays the picture in stream onto painter: white (0, 0, width, height), then the page
-  // rotated by rotation degrees (multiples of 90, clockwise) and stretched into it.
-  void DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation, int width,
-                        int height);
-  // Renders page pageNo straight onto painter's device, without a recording.
-  void RenderPageDirect(QPainter& painter, int pageNo, double dpiX, double dpiY, int rotation);
+  // Renders page pageNo on device. EInvalidPageError out of range; the engine's exceptions
+  // for a malformed page pass through.
+  void RenderPage(TkvPDExportDevice& device, int pageNo, const TkvPDRenderSettings& settings);
 
   void AddViewer(TkvDocumentViewer* viewer);
   void RemoveViewer(TkvDocumentViewer* viewer);
@@ -92,16 +105,21 @@ class TkvCustomPDFDocument {
   TkvPasswordEvent OnPassword;
   TkvStatusMessageEvent OnStatusMessage;
 
+ protected:
+  // Called when the document model is replaced: what a subclass keeps about pages or fonts
+  // of the old one goes.
+  virtual void DocumentReset() {}
+
  private:
-  void RunLoadingSteps();
+  void CheckPage(int pageNo) const;
+  // Opens FStream; when the password does not open it and mayAsk is set, asks OnPassword
+  // until it does or the handler gives up.
+  void RunLoadingSteps(bool mayAsk);
   // Before a password retry: asks OnPassword, then fills the permissions from Encryption.
   void FillPermissions(bool passwordPath);
-  void CheckPage(int pageNo) const;
-  // Notes pageNo as just rendered; the render objects of pages rendered longer ago than
-  // the last few are released, so memory stays bounded however many pages are shown.
-  void KeepRenderObjects(int pageNo);
 
   std::unique_ptr<TkvPDDocument> FPDDocument;
+  std::unique_ptr<TkvPDPageRenderer> FRenderer;
   std::unique_ptr<TkvDataStream> FStream;
   bool FStreamIsFile = false;
   std::string FPassword;
@@ -110,8 +128,7 @@ class TkvCustomPDFDocument {
   TkvPDPermissions FPermissions;
   std::unique_ptr<TkvPDFInfo> FDocInfo;
   std::vector<TkvDocumentViewer*> FViewers;
-  std::unique_ptr<TkvGlyphSourceCache> FGlyphs;
-  std::deque<int> FRenderedPages;
+  std::string FCMapFolder;
 
   TkvPDFEncryptionSettings FEncryption;
   bool FIsLoaded = false;

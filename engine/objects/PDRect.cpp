@@ -1,4 +1,4 @@
-#include "document/PDRect.h"
+#include "objects/PDRect.h"
 
 #include <cmath>
 

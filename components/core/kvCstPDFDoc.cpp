@@ -1,43 +1,38 @@
 #include "kvCstPDFDoc.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
-#include "devices/GlyphSourceCache.h"
-#include "devices/PDImageDev.h"
+#include "content/PDPageRenderer.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDBaseExceptions.h"
 #include "document/PDCatalog.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
-#include "fonts/PDCMap.h"
-#include "platform/PageRecording.h"
-#include "platform/PainterCanvas.h"
 #include "streams/FileDataStream.h"
 #include "streams/MemoryDataStream.h"
 
-TkvCustomPDFDocument::TkvCustomPDFDocument() : FGlyphs(std::make_unique<TkvGlyphSourceCache>()) {
+TkvCustomPDFDocument::TkvCustomPDFDocument() {
   FEncryption.Level = TkvPDFEncryptionLevel::el40Bit;
 }
 
 TkvCustomPDFDocument::~TkvCustomPDFDocument() {
   NotifyViewers(CM_KV_DOCUMENT_DESTROYING);
   FViewers.clear();
-  FGlyphs.reset();
   FDocInfo.reset();
+  FRenderer.reset();
   FPDDocument.reset();
 }
 
 void TkvCustomPDFDocument::Reset() {
-  FGlyphs->Clear();
-  FRenderedPages.clear();
-
+  DocumentReset();
   FDocInfo.reset();
+  FRenderer.reset();
   FPDDocument = std::make_unique<TkvPDDocument>();
+  FPDDocument->SetCMapFolder(FCMapFolder);
+  FRenderer = std::make_unique<TkvPDPageRenderer>(*FPDDocument);
   FStreamIsFile = false;
   FStream.reset();
   FIsLoaded = false;
@@ -49,19 +44,27 @@ void TkvCustomPDFDocument::Reset() {
   FPermissions = TkvPDPermissions{};
 }
 
-bool TkvCustomPDFDocument::LoadFromFile(const std::string& fileName) {
+namespace {
+
+std::unique_ptr<TkvDataStream> OpenFile(const std::string& fileName) {
   if (!std::filesystem::is_regular_file(fileName)) throw EFileNotFound();
-  Reset();
   try {
-    FStream =
-        std::make_unique<TkvFileDataStream>(fileName, TkvFileDataStream::TkvFileMode::fmOpenRead);
+    return std::make_unique<TkvFileDataStream>(fileName,
+                                               TkvFileDataStream::TkvFileMode::fmOpenRead);
   } catch (const std::exception& error) {
     throw EFileOpenError(error.what());
   }
+}
+
+}  // namespace
+
+bool TkvCustomPDFDocument::LoadFromFile(const std::string& fileName) {
+  std::unique_ptr<TkvDataStream> file = OpenFile(fileName);
+  Reset();
+  FStream = std::move(file);
   FStreamIsFile = true;
-  RunLoadingSteps();
+  RunLoadingSteps(true);
   FWorkFileName = FFilename = fileName;
-  FFileSize = FStream->Size();
   return FIsLoaded;
 }
 
@@ -71,8 +74,35 @@ bool TkvCustomPDFDocument::LoadFromStream(TkvDataStream& stream) {
   stream.Seek(0, TkvSeekOrigin::soBeginning);
   bytes.resize(static_cast<size_t>(stream.Read(bytes.data(), static_cast<int64_t>(bytes.size()))));
   FStream = std::make_unique<TkvMemoryDataStream>(std::move(bytes));
-  RunLoadingSteps();
-  FFileSize = FStream->Size();
+  RunLoadingSteps(true);
+  return FIsLoaded;
+}
+
+TkvDocumentSource TkvCustomPDFDocument::Source() const {
+  TkvDocumentSource source;
+  if (!FIsLoaded || !FStream) return source;
+  if (FStreamIsFile) {
+    source.FileName = FFilename;
+  } else if (const uint8_t* bytes = FStream->Memory()) {
+    source.Bytes = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + FStream->Size());
+  }
+  source.Password = FPassword;
+  source.CMapFolder = FCMapFolder;
+  return source;
+}
+
+bool TkvCustomPDFDocument::LoadFromSource(const TkvDocumentSource& source) {
+  SetCMapFolder(source.CMapFolder);
+  std::unique_ptr<TkvDataStream> stream = source.Bytes
+                                              ? std::make_unique<TkvMemoryDataStream>(*source.Bytes)
+                                              : OpenFile(source.FileName);
+  Reset();
+  FStream = std::move(stream);
+  FStreamIsFile = !source.Bytes;
+  FPassword = source.Password;
+  FPDDocument->SetSecurity(FPermissions, FPassword);
+  RunLoadingSteps(false);
+  if (FStreamIsFile) FWorkFileName = FFilename = source.FileName;
   return FIsLoaded;
 }
 
@@ -85,14 +115,14 @@ void TkvCustomPDFDocument::SetFilename(const std::string& fileName) {
   LoadFromFile(fileName);
 }
 
-void TkvCustomPDFDocument::RunLoadingSteps() {
+void TkvCustomPDFDocument::RunLoadingSteps(bool mayAsk) {
   while (true) {
     try {
       FPDDocument->Open(FStream.get());
       break;
     } catch (const ExPasswordRequired&) {
       // Without a handler nobody can answer: the document stays closed.
-      if (!OnPassword) throw;
+      if (!mayAsk || !OnPassword) throw;
       FillPermissions(true);
       FPDDocument->SetSecurity(FPermissions, FPassword);
       if (!FContinue) {
@@ -178,65 +208,21 @@ TkvPDViewerPref* TkvCustomPDFDocument::ViewerPreferences() {
 }
 
 void TkvCustomPDFDocument::SetCMapFolder(const std::string& folder) {
-  TkvPDCMap::SetCMapFolder(folder);
+  FCMapFolder = folder;
+  if (FPDDocument) FPDDocument->SetCMapFolder(folder);
 }
 
-void TkvCustomPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX,
-                                                double dpiY) {
+TkvPDFFontList TkvCustomPDFDocument::FontList(const std::vector<int>& pages) {
+  if (!FPDDocument || !FIsLoaded) return {};
+  return TkvPDFFontList::Collect(*FPDDocument, pages);
+}
+
+void TkvCustomPDFDocument::RenderPage(TkvPDExportDevice& device, int pageNo,
+                                      const TkvPDRenderSettings& settings) {
   CheckPage(pageNo);
   TkvPDPage* page = FPDDocument->Page(pageNo);
   if (!page) throw EInvalidPageError(pageNo);
-  TkvPDImageDevice device(&stream, true, FGlyphs.get());
-  page->Render(device, 0, dpiX, dpiY, true, false, -1, -1, -1, -1, true);
-  KeepRenderObjects(pageNo);
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
-}
-
-void TkvCustomPDFDocument::KeepRenderObjects(int pageNo) {
-  // A viewer scrolling back and forth over a few pages re-renders them without reparsing.
-  constexpr size_t kKeptPages = 4;
-  std::erase(FRenderedPages, pageNo);
-  FRenderedPages.push_back(pageNo);
-  while (FRenderedPages.size() > kKeptPages) {
-    if (TkvPDPage* page = FPDDocument->Page(FRenderedPages.front())) page->ReleaseRenderObjects();
-    FRenderedPages.pop_front();
-  }
-}
-
-void TkvCustomPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
-                                            int width, int height) {
-  painter.save();
-  painter.resetTransform();
-  painter.fillRect(QRect(0, 0, width, height), Qt::white);
-  QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0)), '\0');
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
-  bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
-  TkvPageRecording recording;
-  if (rotation % 90 != 0 || std::abs(rotation) > 270 || !recording.FromBytes(bytes)) {
-    painter.restore();
-    return;
-  }
-  // The page rotated about the origin, moved back to it, and stretched to width × height.
-  QTransform rotate;
-  rotate.rotate(rotation);
-  QRectF turned = rotate.mapRect(QRectF(0, 0, recording.Width(), recording.Height()));
-  QTransform place = rotate * QTransform::fromTranslate(-turned.left(), -turned.top()) *
-                     QTransform::fromScale(width / std::max(turned.width(), 1e-6),
-                                           height / std::max(turned.height(), 1e-6));
-  TkvPainterCanvas canvas(painter, place, true);
-  recording.Replay(canvas);
-  painter.restore();
-}
-
-void TkvCustomPDFDocument::RenderPageDirect(QPainter& painter, int pageNo, double dpiX, double dpiY,
-                                            int rotation) {
-  CheckPage(pageNo);
-  TkvPDPage* page = FPDDocument->Page(pageNo);
-  if (!page) throw EInvalidPageError(pageNo);
-  TkvPDImageDevice device(&painter, true, FGlyphs.get());
-  page->Render(device, rotation, dpiX, dpiY, true, false, -1, -1, -1, -1, true);
-  KeepRenderObjects(pageNo);
+  FRenderer->Render(*page, device, settings);
 }
 
 void TkvCustomPDFDocument::AddViewer(TkvDocumentViewer* viewer) {

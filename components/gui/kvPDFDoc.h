@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "kvCstPDFDoc.h"
+
+class QPainter;
+class TkvGlyphSourceCache;
+
+// The document component applications place: the custom document, plus recording pages into
+// pictures and playing them onto painters (Qt Gui).
+class TkvPDFDocument : public TkvCustomPDFDocument {
+ public:
+  TkvPDFDocument();
+  ~TkvPDFDocument() override;
+
+  // Records page pageNo at the resolutions into stream (rewound afterwards): unrotated, the
+  // whole page within its media box, with its annotations.
+  void RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX, double dpiY);
+  // Plays the picture in stream onto painter: white (0, 0, width, height), then the page
+  // rotated by rotation degrees (multiples of 90, clockwise) and stretched into it.
+  void DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation, int width,
+                        int height);
+  // Renders page pageNo straight onto painter's device, without a recording.
+  void RenderPageDirect(QPainter& painter, int pageNo, double dpiX, double dpiY, int rotation);
+
+ protected:
+  void DocumentReset() override;
+
+ private:
+  std::unique_ptr<TkvGlyphSourceCache> FGlyphs;
+};

@@ -1,0 +1,7 @@
+#include "content/PDRunContext.h"
+
+#include "content/PDResource.h"
+
+TkvPDRunContext::TkvPDRunContext() = default;
+
+TkvPDRunContext::~TkvPDRunContext() = default;
