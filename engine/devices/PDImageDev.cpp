@@ -14,6 +14,7 @@
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
 #include "fonts/PDFont.h"
+#include "objects/PDStream.h"
 #include "platform/PageRecording.h"
 #include "platform/PainterCanvas.h"
 #include "streams/DataStream.h"
@@ -47,6 +48,19 @@ QImage::Format QtFormat(TkvImagePixels::TFormat format) {
       return QImage::Format_ARGB32;
   }
   return QImage::Format_Invalid;
+}
+
+// A copy that owns its pixels, so that it can be kept and shared, in a format the painter
+// draws without converting it again at every drawing.
+QImage DrawableCopy(const QImage& image) {
+  switch (image.format()) {
+    case QImage::Format_RGB888:
+      return image.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_ARGB32:
+      return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    default:
+      return image.copy();
+  }
 }
 
 }  // namespace
@@ -101,6 +115,8 @@ void TkvPDImageDevice::EndPage() {
   }
   if (FTarget) FTarget->restore();
   FRecording.reset();
+  FConvertedImages.clear();
+  FConvertedBytes = 0;
   FPainterCanvas.reset();
   FCanvas = nullptr;
 }
@@ -279,16 +295,37 @@ void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
 // ---- images and forms ----
 
 void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
-  image.SetState(&state);
-  TkvImagePixels pixels;
-  if (!TkvPDImageConverter(image).ToPixels(pixels) || pixels.Width <= 0 || pixels.Height <= 0)
-    return;
-  QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
-                 QtFormat(pixels.Format));
+  const QImage& picture = ConvertedImage(state, image);
+  if (picture.isNull()) return;
   // The image fills the unit square of image space, its first row at the top.
-  QTransform imageToUser(1.0 / pixels.Width, 0, 0, -1.0 / pixels.Height, 0, 1);
+  QTransform imageToUser(1.0 / picture.width(), 0, 0, -1.0 / picture.height(), 0, 1);
   FCanvas->DrawImage(picture, imageToUser * UserToPixels(state),
                      std::clamp(state.FillAlpha, 0.0, 1.0));
+}
+
+const QImage& TkvPDImageDevice::ConvertedImage(const TkvPDState& state, TkvPDImage& image) {
+  image.SetState(&state);
+  // Inline images have no number: they are converted each time.
+  int32_t number = image.Stream() ? image.Stream()->ObjNum() : -1;
+  // An image mask is painted in the fill colour: each colour is a picture of its own.
+  TConvertedKey key{number, image.IsImageMask() ? state.GetFillRGB() : TkvPDState::TRGB{}};
+  if (number > 0) {
+    if (auto it = FConvertedImages.find(key); it != FConvertedImages.end()) return it->second;
+  }
+  TkvImagePixels pixels;
+  QImage picture;
+  if (TkvPDImageConverter(image).ToPixels(pixels) && pixels.Width > 0 && pixels.Height > 0) {
+    picture = DrawableCopy(QImage(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
+                                  QtFormat(pixels.Format)));
+  }
+  // Inline images, and images past the page's bound, take one slot that each replaces.
+  auto bytes = static_cast<size_t>(picture.sizeInBytes());
+  if (number <= 0 || FConvertedBytes + bytes > kMaxConvertedBytes) {
+    key = TConvertedKey{-1, {}};
+  } else {
+    FConvertedBytes += bytes;
+  }
+  return FConvertedImages[key] = std::move(picture);
 }
 
 void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {

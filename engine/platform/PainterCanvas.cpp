@@ -50,7 +50,7 @@ void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transfor
     // Shrunk a lot: averaged down first, so that no source pixel is skipped.
     int width = std::max(1, static_cast<int>(std::lround(image.width() * across)));
     int height = std::max(1, static_cast<int>(std::lround(image.height() * down)));
-    QImage smaller = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage& smaller = Shrunk(image, width, height);
     FPainter.setTransform(QTransform::fromScale(static_cast<double>(image.width()) / width,
                                                 static_cast<double>(image.height()) / height) *
                           total);
@@ -60,6 +60,14 @@ void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transfor
     FPainter.drawImage(QPointF(0, 0), image);
   }
   FPainter.restore();
+}
+
+const QImage& TkvPainterCanvas::Shrunk(const QImage& image, int width, int height) {
+  if (FShrunkSource != image.cacheKey() || FShrunk.width() != width || FShrunk.height() != height) {
+    FShrunk = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FShrunkSource = image.cacheKey();
+  }
+  return FShrunk;
 }
 
 void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,

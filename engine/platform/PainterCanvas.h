@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 
 #include "platform/PageCanvas.h"
@@ -22,7 +23,13 @@ class TkvPainterCanvas : public TkvPageCanvas {
                  const QColor& color) override;
 
  private:
+  // image averaged down to width by height. Pages often draw one image many times at one
+  // size (a logo, a tiled background): the last one made is kept.
+  const QImage& Shrunk(const QImage& image, int width, int height);
+
   QPainter& FPainter;
   QTransform FPageToTarget;
   bool FAntiAlias;
+  qint64 FShrunkSource = 0;  // the cacheKey of the image FShrunk was made from
+  QImage FShrunk;
 };

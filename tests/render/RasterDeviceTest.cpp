@@ -91,4 +91,31 @@ TEST(RasterDeviceRotationTest, RecordingsStretchToTheRequestedSize) {
   EXPECT_EQ(Rgb(image, 110, 100), "255,255,255");
 }
 
+TEST(RasterDeviceImageTest, ImagesDrawnAgainKeepTheirColours) {
+  // One image mask painted in two fill colours, and one image drawn large, shrunk and
+  // large again: a picture kept for the first drawing must not show in the wrong colour or
+  // size at the next.
+  PdfBuilder pdf = OnePageDocument(
+      "/MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /M 5 0 R /Im 6 0 R "
+      ">> >>");
+  pdf.Stream(4, "",
+             "q 1 0 0 rg 50 0 0 50 0 0 cm /M Do Q q 0 0 1 rg 50 0 0 50 50 0 cm /M Do Q "
+             "q 50 0 0 50 0 50 cm /Im Do Q q 0.8 0 0 0.8 60 60 cm /Im Do Q "
+             "q 30 0 0 30 70 70 cm /Im Do Q")
+      .Stream(5, "/Subtype /Image /Width 1 /Height 1 /ImageMask true", std::string(1, '\0'))
+      .Stream(6, "/Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+              std::string("\xff\x00\x00\xff\x00\x00\x00\xff\x00\x00\xff\x00", 12));
+  RenderedDocument rendered(pdf.Build());
+  for (bool recorded : {true, false}) {
+    QImage page = recorded ? rendered.Recorded(1, 72) : rendered.Direct(1, 72);
+    ASSERT_EQ(page.size(), QSize(100, 100));
+    EXPECT_EQ(Rgb(page, 25, 75), "255,0,0") << "the mask in red, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 75, 75), "0,0,255") << "the mask in blue, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 10, 10), "255,0,0") << "the image's top row, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 10, 40), "0,255,0") << "its bottom row, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 90, 3), "255,0,0") << "drawn again, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 90, 28), "0,255,0") << "drawn again, recorded: " << recorded;
+  }
+}
+
 }  // namespace
