@@ -11,6 +11,8 @@ namespace {
 constexpr double kMaxCachedGlyph = 256;
 // Glyph units to pixels; larger scales are filled as paths (only an empty glyph gets there).
 constexpr double kMaxGlyphScale = 1 << 16;
+// Where glyphs may be placed on a device of unknown size: well inside what an int holds.
+constexpr double kMaxDevicePosition = 1 << 30;
 
 }  // namespace
 
@@ -84,6 +86,14 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
     FillPath(outline, transform, color);
     return;
   }
+  // A glyph that lands outside the device is not drawn: its position in pixels could be
+  // beyond what an int holds.
+  QPaintDevice* device = FPainter.device();
+  QRectF target = device && device->width() > 0 && device->height() > 0
+                      ? QRectF(0, 0, device->width(), device->height())
+                      : QRectF(-kMaxDevicePosition, -kMaxDevicePosition, 2 * kMaxDevicePosition,
+                               2 * kMaxDevicePosition);
+  if (!total.mapRect(box).adjusted(-1, -1, 1, 1).intersects(target)) return;
   TkvGlyphMaskCache::TMask mask = TkvGlyphMaskCache::Instance().Mask(
       glyphId, outline, total.m11(), total.m22(), total.dx(), total.dy(), color.rgba(), FAntiAlias);
   FPainter.setTransform(QTransform());
