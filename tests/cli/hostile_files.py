@@ -7,6 +7,7 @@ machine may be shared, so the clock is only a far safety net).
 usage: hostile_files.py ORVEX [--sanitized]
 With --sanitized (a sanitizer build) the memory limit is left out (the sanitizers reserve
 their own) and the time allowed is ten times longer."""
+import os
 import resource
 import subprocess
 import sys
@@ -15,6 +16,7 @@ import zlib
 
 MEMORY_MB = 100
 SECONDS = 1.0
+FONT_PROGRAM = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
 class Pdf:
@@ -207,9 +209,126 @@ def page_count_huge():
     return one_page(count=2147483647).build(), b"Page 1 MediaBox"
 
 
+# Pages: the files below are rendered, not only opened.
+
+def page(content, resources=b"<< >>", extra=None):
+    """A one-page file whose content stream is content (Flate-compressed) and whose
+    resources are given; extra: further numbered object bodies."""
+    pdf = one_page()
+    pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+               b"/Resources %s >>" % resources)
+    pdf.stream(4, b"/Filter /FlateDecode", zlib.compress(content))
+    for number, body in (extra or {}).items():
+        pdf.add(number, body)
+    return pdf.build()
+
+
+LONG_PATH = b"0 0 m " + b"1 1 l " * 200000
+
+
+def deep_saves_long_path():
+    """A path of 200000 points, then saves nested as deep as allowed and 20000 save and
+    restore pairs around one more segment each."""
+    return page(LONG_PATH + b"q " * 1100 + b"2 2 l " + b"Q " * 1100 +
+                b"q 3 3 l Q " * 20000 + b"S"), None
+
+
+def path_past_the_point_bound():
+    """One path of 1.2 million points, more than one path may hold, stroked."""
+    return page(b"0 0 m " + b"1 1 l 2 0 l " * 600000 + b"S"), None
+
+
+def forms_inherit_long_path():
+    """A path of 200000 points left open while a form is drawn 5000 times: each run of the
+    form starts from the path and adds to it."""
+    form = b"<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 12 >>\nstream\n" \
+           b"0 0 m 5 5 l\nendstream"
+    return page(LONG_PATH + b"/Fm1 Do " * 5000 + b"S", b"<< /XObject << /Fm1 5 0 R >> >>",
+                {5: form}), None
+
+
+def operators_over_many_streams():
+    """Two hundred content streams of 500000 operators each: the operator budget is the
+    page's, not each stream's."""
+    pdf = one_page()
+    refs = b" ".join(b"5 0 R" for _ in range(200))
+    pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [%s] >>" % refs)
+    pdf.stream(5, b"/Filter /FlateDecode", zlib.compress(b"n " * 500000))
+    return pdf.build(), None
+
+
+def one_font_many_names():
+    """Twenty thousand font names, and as many forms each with resources of its own, all
+    naming one font with a 700 KB program: the program is read once, not per name."""
+    font_file = open(FONT_PROGRAM, "rb").read() if os.path.exists(FONT_PROGRAM) else b""
+    names = b" ".join(b"/F%d 5 0 R" % k for k in range(20000))
+    text = b"BT " + b"".join(b"/F%d 12 Tf (a) Tj " % k for k in range(0, 20000, 4)) + b"ET "
+    forms = b" ".join(b"/X%d %d 0 R" % (k, 100 + k) for k in range(2000))
+    extra = {
+        5: b"<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 "
+           b"/LastChar 126 /Widths 7 0 R /FontDescriptor 6 0 R >>",
+        6: b"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontFile2 8 0 R >>",
+        7: b"[" + b" 600" * 95 + b"]",
+        8: b"<< /Length %d /Length1 %d >>\nstream\n%s\nendstream" % (
+            len(font_file), len(font_file), font_file),
+    }
+    for k in range(2000):
+        extra[100 + k] = b"<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources " \
+                         b"<< /Font << /G 5 0 R >> >> /Length 20 >>\nstream\n" \
+                         b"BT /G 9 Tf (b) Tj ET\nendstream"
+    draws = b"".join(b"/X%d Do " % k for k in range(2000))
+    return page(text + draws, b"<< /Font << %s >> /XObject << %s >> >>" % (names, forms),
+                extra), None
+
+
+def one_image_many_times():
+    """A 1000 by 1000 image drawn 3000 times: converted once, recorded once."""
+    pixels = zlib.compress(bytes(range(256)) * (3000000 // 256) + bytes(3000000 % 256))
+    image = b"<< /Type /XObject /Subtype /Image /Width 1000 /Height 1000 /ColorSpace " \
+            b"/DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\nstream\n" \
+            b"%s\nendstream" % (len(pixels), pixels)
+    draws = b"".join(b"q 20 0 0 20 %d %d cm /Im1 Do Q " % (k % 180, k // 20 % 180)
+                     for k in range(3000))
+    return page(draws, b"<< /XObject << /Im1 5 0 R >> >>", {5: image}), None
+
+
+def ccitt_rows_int_min():
+    """A CCITT image whose /Rows is the smallest integer."""
+    image = b"<< /Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true " \
+            b"/Filter /CCITTFaxDecode /DecodeParms << /Columns 8 /Rows -2147483648 " \
+            b"/EndOfBlock false >> /Length 4 >>\nstream\n\x00\x00\x00\x00\nendstream"
+    return page(b"q 100 0 0 100 0 0 cm /Im1 Do Q", b"<< /XObject << /Im1 5 0 R >> >>",
+                {5: image}), None
+
+
+def image_huge_bits():
+    """Inline and XObject images whose sizes and bits per component multiply past 64 bits."""
+    sizes = ((1048576, 1048576, 2147483647), (2147483647, 2147483647, 2147483647),
+             (65536, 65536, -8))
+    inline = b"".join(b"q 50 0 0 50 0 0 cm BI /W %d /H %d /CS /RGB /BPC %d ID abc EI Q " % size
+                      for size in sizes)
+    images = {5 + k: b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace "
+                     b"/DeviceRGB /BitsPerComponent %d /Length 3 >>\nstream\nabc\nendstream" % size
+              for k, size in enumerate(sizes)}
+    draws = b"".join(b"q 50 0 0 50 0 0 cm /Im%d Do Q " % k for k in range(len(sizes)))
+    names = b" ".join(b"/Im%d %d 0 R" % (k, 5 + k) for k in range(len(sizes)))
+    return page(inline + draws, b"<< /XObject << %s >> >>" % names, images), None
+
+
+def glyph_far_outside():
+    """Text placed far outside the page, where device positions overflow int."""
+    return page(b"BT /F1 12 Tf 1e12 1e12 Td (far) Tj -2e12 -2e12 Td (away) Tj ET "
+                b"BT /F1 1e9 Tf 0 0 Td (big) Tj ET",
+                b"<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"), \
+        None
+
+
 FIXTURES = [xrefstm_chain, length_chain, objstm_length_chain, xref_zero_widths,
             xref_index_beyond_data, xref_sparse_then_dense, xref_stream_bomb, objstm_alternation,
             page_count_huge]
+RENDERED = [deep_saves_long_path, path_past_the_point_bound, forms_inherit_long_path,
+            operators_over_many_streams, one_font_many_names, one_image_many_times,
+            ccitt_rows_int_min, image_huge_bits, glyph_far_outside]
 
 
 def limit_memory():
@@ -217,15 +336,18 @@ def limit_memory():
     resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
 
 
-def run_fixture(orvex, fixture, sanitized, folder):
+def run_fixture(orvex, fixture, sanitized, folder, rendered):
     data, expected = fixture()
     path = f"{folder}/{fixture.__name__}.pdf"
     with open(path, "wb") as out:
         out.write(data)
+    command = [orvex, "info", path]
+    if rendered:
+        command = [orvex, "render", "--dpi", "36", "--out", f"{folder}/page-%d.png", path]
     allowed = SECONDS * (10 if sanitized else 1)
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     try:
-        result = subprocess.run([orvex, "info", path], capture_output=True, timeout=allowed * 30,
+        result = subprocess.run(command, capture_output=True, timeout=allowed * 30,
                                 preexec_fn=None if sanitized else limit_memory)
     except subprocess.TimeoutExpired:
         return f"no end after {allowed * 30:.0f} s"
@@ -248,8 +370,8 @@ def main():
     sanitized = "--sanitized" in sys.argv
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
-        for fixture in FIXTURES:
-            problem = run_fixture(orvex, fixture, sanitized, folder)
+        for fixture in FIXTURES + RENDERED:
+            problem = run_fixture(orvex, fixture, sanitized, folder, fixture in RENDERED)
             print(f"{fixture.__name__}: {problem or 'ok'}")
             failures += problem is not None
     print(f"{failures} fixture(s) failed")
