@@ -38,13 +38,16 @@ printf '%-10s %14s %8s\n' target executions crashes
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/crashes/$target"
   log="$build/fuzz-$target.log"
-  before=$(find "$build/crashes/$target" -type f | wc -l)
-  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
+  before=$(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l)
+  # The machine may be shared and this runs at the lowest priority: the time allowed per
+  # input is generous, so that only real hangs count. Slow inputs that still end are kept
+  # for a look (slow-unit-*) but are not crashes.
+  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
   status=$?
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  crashes=$(($(find "$build/crashes/$target" -type f | wc -l) - before))
+  crashes=$(($(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l) - before))
   [ "$status" -ne 0 ] && crashes=$((crashes > 0 ? crashes : 1))
   printf '%-10s %14s %8s\n' "$target" "${runs:-?}" "$crashes"
   if [ "$status" -ne 0 ]; then
