@@ -74,8 +74,8 @@ void BM_OrvexDCT(benchmark::State& state) {
   TkvMemoryDataStream data(jpeg);
   std::vector<uint8_t> buffer(1 << 16);
   for (auto _ : state) {
-    auto source = new TkvFileStream(&data, 0, data.Size(), true);
-    auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(source, true, -1));
+    auto source = TkvRefPtr<TkvStream>::Adopt(new TkvFileStream(&data, 0, data.Size(), true));
+    auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(source, -1));
     stream->Reset();
     int64_t total = 0;
     for (int got; (got = stream->ReadBuffer(buffer.data(), static_cast<int>(buffer.size()))) > 0;) {

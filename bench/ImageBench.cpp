@@ -79,9 +79,10 @@ TBenchImage MakeImage(const std::string& data, const char* filter,
   dict->Add("Filter", Name(filter));
   dict->Add("ColorSpace", std::move(space));
   if (decode) dict->Add("Decode", std::move(decode));
-  auto* source = new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::string_view(data)));
+  auto source = TkvRefPtr<TkvStream>::Adopt(
+      new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::string_view(data))));
   TBenchImage image;
-  image.Stream = TkvPDFilterManager::CreateDecodedStream(std::move(dict), source);
+  image.Stream = TkvPDFilterManager::CreateDecodedStream(std::move(dict), std::move(source));
   image.Image = std::make_unique<TkvPDImage>(image.Stream.get(), nullptr, nullptr, nullptr, "");
   return image;
 }

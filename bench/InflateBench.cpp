@@ -137,8 +137,10 @@ void ZlibInflateBench(benchmark::State& state, const Sample& sample) {
 struct FlateOverStoredBytes {
   explicit FlateOverStoredBytes(const std::string& bytes)
       : Data(bytes),
-        Flate(TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(
-            new TkvFileStream(&Data, 0, static_cast<int64_t>(bytes.size()), true), true, {}))) {}
+        Flate(TkvRefPtr<TkvStream>::Adopt(
+            new TkvFlateStream(TkvRefPtr<TkvStream>::Adopt(new TkvFileStream(
+                                   &Data, 0, static_cast<int64_t>(bytes.size()), true)),
+                               {}))) {}
   TkvMemoryDataStream Data;
   TkvRefPtr<TkvStream> Flate;
 };

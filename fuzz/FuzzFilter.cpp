@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto dict = std::make_unique<TkvPDDictionary>(nullptr);
     dict->Add("Filter", std::make_unique<TkvPDName>(ORVEX_FUZZ_FILTER));
     dict->Add("DecodeParms", ParseParameters(input.Parameters()));
-    std::unique_ptr<TkvPDStream> stream =
-        TkvPDFilterManager::CreateDecodedStream(std::move(dict), StreamOver(input.Data()));
+    std::unique_ptr<TkvPDStream> stream = TkvPDFilterManager::CreateDecodedStream(
+        std::move(dict), TkvRefPtr<TkvStream>::Adopt(StreamOver(input.Data())));
     if (!stream) return 0;
     stream->ReadAll(kMaxDecodedBytes);
     TkvStream& decoded = *stream->DataStream();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/PDPageRenderer.h"
+#include "devices/GlyphBoxes.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDBaseExceptions.h"
 #include "document/PDCatalog.h"
@@ -29,6 +30,7 @@ TkvCustomPDFDocument::~TkvCustomPDFDocument() {
 void TkvCustomPDFDocument::Reset() {
   DocumentReset();
   FDocInfo.reset();
+  FGlyphBoxes.reset();
   FRenderer.reset();
   FPDDocument = std::make_unique<TkvPDDocument>();
   FPDDocument->SetCMapFolder(FCMapFolder);
@@ -41,6 +43,7 @@ void TkvCustomPDFDocument::Reset() {
   FPassword.clear();
   FFilename.clear();
   FWorkFileName.clear();
+  FSaveFileName.clear();
   FPermissions = TkvPDPermissions{};
 }
 

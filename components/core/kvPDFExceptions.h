@@ -9,11 +9,18 @@ class EPDFException : public std::runtime_error {
   explicit EPDFException(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A page number outside 1 .. the page count.
+// A page number outside 1 .. the page count, or a page range expression that names no pages.
 class EInvalidPageError : public EPDFException {
  public:
   explicit EInvalidPageError(int page)
       : EPDFException("Invalid page number (" + std::to_string(page) + ")") {}
+  // "Invalid page range (text)".
+  static EInvalidPageError InvalidRange(const std::string& text) {
+    return EInvalidPageError("Invalid page range (" + text + ")");
+  }
+
+ private:
+  explicit EInvalidPageError(const std::string& message) : EPDFException(message) {}
 };
 
 class EFileNotFound : public std::runtime_error {

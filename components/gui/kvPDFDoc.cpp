@@ -1,8 +1,10 @@
 #include "kvPDFDoc.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,10 @@ TkvPDFDocument::~TkvPDFDocument() = default;
 
 void TkvPDFDocument::DocumentReset() {
   FGlyphs->Clear();
+}
+
+void TkvPDFDocument::OpenSavedFile(const std::string& fileName) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fileName)));
 }
 
 void TkvPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX,

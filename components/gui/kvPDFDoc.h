@@ -26,6 +26,8 @@ class TkvPDFDocument : public TkvCustomPDFDocument {
 
  protected:
   void DocumentReset() override;
+  // Asks the desktop to open the saved file with its application for PDF files.
+  void OpenSavedFile(const std::string& fileName) override;
 
  private:
   std::unique_ptr<TkvGlyphSourceCache> FGlyphs;

@@ -21,6 +21,8 @@ class TkvRefPtr {
     return ref;
   }
   TkvRefPtr(const TkvRefPtr& other) : TkvRefPtr(other.FObject) {}
+  template <typename U>
+  TkvRefPtr(const TkvRefPtr<U>& other) : TkvRefPtr(other.Get()) {}
   TkvRefPtr(TkvRefPtr&& other) noexcept : FObject(std::exchange(other.FObject, nullptr)) {}
   template <typename U>
   TkvRefPtr(TkvRefPtr<U>&& other) noexcept : FObject(other.Detach()) {}

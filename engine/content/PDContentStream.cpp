@@ -747,7 +747,7 @@ void TkvPDContentStream::DoInlineImage(TkvPDParser& parser) {
   auto data = TkvRefPtr<TkvStream>::Adopt(
       new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::move(raw))));
   std::unique_ptr<TkvPDStream> stream =
-      TkvPDFilterManager::CreateDecodedStream(std::move(dict), data.Detach());
+      TkvPDFilterManager::CreateDecodedStream(std::move(dict), std::move(data));
   if (!stream) return;
   TkvPDImage image(stream.get(), FDocument, nullptr, FResources, "");
   image.SetInline(true);
@@ -904,9 +904,10 @@ void TkvPDContentStream::ShowString(const TkvPDString& string) {
     codes.reserve(data.size());
     for (unsigned char c : data) codes += static_cast<char16_t>(c);
   } else {
-    // Two digits a code for simple fonts, four for composite ones; a short last group is
-    // completed with leading zeros.
-    size_t group = FState->Font->IsCIDFont() ? 4 : 2;
+    // Two digits a byte, whatever the font: a composite font's CMap reads the bytes as it
+    // reads a literal string's, where a code may take one to four bytes. A short last group
+    // is completed with a leading zero.
+    constexpr size_t group = 2;
     for (size_t i = 0; i < data.size(); i += group) {
       unsigned value = 0;
       for (char digit : data.substr(i, group)) {
@@ -937,7 +938,9 @@ void TkvPDContentStream::ShowText(const std::u16string& codes) {
       double w = decoded.AdvanceX;
       double size = FState->FontSize;
       FState->LastGlyphWidth = w * size;
-      double space = decoded.CharValue == 32 ? FState->WordSpacing : 0;
+      // Word spacing follows the one-byte code 32, whatever character the font makes of it.
+      bool wordSpace = decoded.ByteCount == 1 && codes[static_cast<size_t>(index) - 1] == 32;
+      double space = wordSpace ? FState->WordSpacing : 0;
       double dx, dy;
       if (vertical) {
         dx = w * size;

@@ -6,18 +6,17 @@
 #include "objects/PDName.h"
 
 TkvPDDeviceNColorSpace::TkvPDDeviceNColorSpace(const TkvPDArray& array, int depth)
-    : TkvPDColorSpace(&array) {
+    : TkvPDMappedColorSpace(&array, TUnmapped::umUnchanged) {
   if (array.Count() != 4 && array.Count() != 5) return;
   if (!ReadColorants(array.Get(1))) return;
-  FAlternate = ParseNested(array.Get(2), depth + 1);
+  FBase = ParseNested(array.Get(2), depth + 1);
   FTintTransform = CreateFunction(array.Get(3));
-  if (!FTintTransform) FAlternate.reset();
+  if (!FTintTransform) FBase.reset();
 }
 
 TkvPDDeviceNColorSpace::TkvPDDeviceNColorSpace(const TkvPDDeviceNColorSpace& other)
-    : TkvPDColorSpace(other),
+    : TkvPDMappedColorSpace(other),
       FColorants(other.FColorants),
-      FAlternate(other.FAlternate ? other.FAlternate->Copy() : nullptr),
       FTintTransform(other.FTintTransform ? other.FTintTransform->Copy() : nullptr) {}
 
 // The names up to the first item that is not a name (at most 32); true when every item
@@ -37,8 +36,8 @@ void TkvPDDeviceNColorSpace::GetDefaultColor(TColor& color) const {
   std::fill_n(color.begin(), FColorants.size(), kFixedOne);
 }
 
-bool TkvPDDeviceNColorSpace::AlternateColor(const TColor& color, TColor& alternate) const {
-  if (!FAlternate) return false;
+bool TkvPDDeviceNColorSpace::ToBase(const TColor& color, TColor& alternate) const {
+  if (!FBase) return false;
   TkvPDFunction::TValues in{}, out{};
   for (size_t i = 0; i < FColorants.size(); ++i) in[i] = FromFixed(color[i]);
   FTintTransform->Evaluate(in, out);
@@ -46,21 +45,6 @@ bool TkvPDDeviceNColorSpace::AlternateColor(const TColor& color, TColor& alterna
   int outputs = std::min(FTintTransform->OutputCount(), kMaxComponents);
   for (int k = 0; k < outputs; ++k) alternate[k] = ToFixed(out[k]);
   return true;
-}
-
-void TkvPDDeviceNColorSpace::GetGray(const TColor& color, int32_t& gray) const {
-  TColor alternate;
-  if (AlternateColor(color, alternate)) FAlternate->GetGray(alternate, gray);
-}
-
-void TkvPDDeviceNColorSpace::GetRGB(const TColor& color, TRGB& rgb) const {
-  TColor alternate;
-  if (AlternateColor(color, alternate)) FAlternate->GetRGB(alternate, rgb);
-}
-
-void TkvPDDeviceNColorSpace::GetCMYK(const TColor& color, TCMYK& cmyk) const {
-  TColor alternate;
-  if (AlternateColor(color, alternate)) FAlternate->GetCMYK(alternate, cmyk);
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDDeviceNColorSpace::Copy() const {

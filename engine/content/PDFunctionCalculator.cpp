@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <string>
+
+#include "fonts/PSTokenizer.h"
 
 namespace {
 
@@ -68,15 +71,6 @@ constexpr TOperatorName kOperators[] = {
     {"roll", TOp::opRoll},
 };
 
-bool IsWhite(char c) {
-  return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
-bool IsDelimiter(char c) {
-  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-         c == '}' || c == '/' || c == '%';
-}
-
 // A number: an integer (one beyond 32 bits becomes a real, as in PostScript) or a real
 // with digits, an optional point and an optional exponent. Radix numbers are not accepted.
 bool ParseNumber(std::string_view word, TInstruction& code) {
@@ -120,26 +114,18 @@ bool ParseWord(std::string_view word, TToken& token) {
   return true;
 }
 
-// Splits text into tokens; false at a character the language does not use or when the
-// program is longer than kMaxInstructions tokens.
+// Splits text into tokens; false at a token the language does not use (strings, names,
+// arrays) or when the program is longer than kMaxInstructions tokens.
 bool Tokenize(std::string_view text, std::vector<TToken>& tokens) {
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (IsWhite(c)) {
-      ++i;
-    } else if (c == '%') {
-      while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
-    } else if (c == '{' || c == '}') {
-      tokens.push_back({c == '{' ? TTokenKind::tkOpen : TTokenKind::tkClose, {}});
-      ++i;
-    } else if (IsDelimiter(c)) {
-      return false;
+  // No token is cut short: a number may be written with any number of digits.
+  TkvPSTokenizer tokenizer(text, text.size());
+  std::string word;
+  while (tokenizer.NextToken(word)) {
+    if (word == "{" || word == "}") {
+      tokens.push_back({word == "{" ? TTokenKind::tkOpen : TTokenKind::tkClose, {}});
     } else {
-      size_t start = i;
-      while (i < text.size() && !IsWhite(text[i]) && !IsDelimiter(text[i])) ++i;
       TToken token;
-      if (!ParseWord(text.substr(start, i - start), token)) return false;
+      if (!ParseWord(word, token)) return false;
       tokens.push_back(token);
     }
     if (tokens.size() > TkvPDFunctionCalculator::kMaxInstructions) return false;

@@ -30,17 +30,14 @@ std::unique_ptr<TkvPDColorSpace> AlternateFor(std::string name, int components) 
 }  // namespace
 
 TkvPDICCBasedColorSpace::TkvPDICCBasedColorSpace(const TkvPDArray& array)
-    : TkvPDColorSpace(&array) {
+    : TkvPDMappedColorSpace(&array, TUnmapped::umBlack) {
   for (auto& range : FRanges) range = {0.0, 1.0};
   const TkvPDBaseObject* stream = array.Get(1);
   if (stream && stream->IsStream()) Load(*static_cast<const TkvPDStream*>(stream)->Dict());
 }
 
 TkvPDICCBasedColorSpace::TkvPDICCBasedColorSpace(const TkvPDICCBasedColorSpace& other)
-    : TkvPDColorSpace(other),
-      FComponents(other.FComponents),
-      FAlternate(other.FAlternate ? other.FAlternate->Copy() : nullptr),
-      FRanges(other.FRanges) {}
+    : TkvPDMappedColorSpace(other), FComponents(other.FComponents), FRanges(other.FRanges) {}
 
 // "N" that is present but not a number leaves the space without components or alternate.
 // Without "N" the named alternate gives the number of components.
@@ -50,8 +47,8 @@ void TkvPDICCBasedColorSpace::Load(const TkvPDDictionary& dict) {
   if (n && !TkvPDFunction::NumberValue(n, count)) return;
   if (count > kMaxComponents) count = kMaxComponents;
   FComponents = count > 0.0 ? static_cast<int>(count) : 0;
-  FAlternate = AlternateFor(dict.LookupName("Alternate"), FComponents);
-  if (!n && FAlternate) FComponents = FAlternate->GetComponentCount();
+  FBase = AlternateFor(dict.LookupName("Alternate"), FComponents);
+  if (!n && FBase) FComponents = FBase->GetComponentCount();
   ReadRanges(dict);
 }
 
@@ -75,22 +72,12 @@ void TkvPDICCBasedColorSpace::GetDefaultColor(TColor& color) const {
 
 void TkvPDICCBasedColorSpace::GetDefaultDecode(TDecode& low, TDecode& span, int maxValue) const {
   TkvPDColorSpace::GetDefaultDecode(low, span, maxValue);
-  if (FAlternate) FAlternate->GetDefaultDecode(low, span, maxValue);
+  if (FBase) FBase->GetDefaultDecode(low, span, maxValue);
 }
 
-void TkvPDICCBasedColorSpace::GetGray(const TColor& color, int32_t& gray) const {
-  gray = 0;
-  if (FAlternate) FAlternate->GetGray(color, gray);
-}
-
-void TkvPDICCBasedColorSpace::GetRGB(const TColor& color, TRGB& rgb) const {
-  rgb = {0, 0, 0};
-  if (FAlternate) FAlternate->GetRGB(color, rgb);
-}
-
-void TkvPDICCBasedColorSpace::GetCMYK(const TColor& color, TCMYK& cmyk) const {
-  cmyk = {0, 0, 0, kFixedOne};
-  if (FAlternate) FAlternate->GetCMYK(color, cmyk);
+bool TkvPDICCBasedColorSpace::ToBase(const TColor& color, TColor& base) const {
+  base = color;
+  return FBase != nullptr;
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDICCBasedColorSpace::Copy() const {

@@ -129,7 +129,7 @@ void TkvPDImageColorMap::BuildSeparation(const TkvPDColorSpace& space, double lo
     } else {
       TColor color{}, components{};
       color[0] = TkvPDColorSpace::ToFixed(tint);
-      separation.AlternateColor(color, components);
+      separation.ToBase(color, components);
       for (int k = 0; k < n; ++k) Entry(k, i) = components[k];
     }
   }

@@ -11,7 +11,7 @@
 #include "objects/PDString.h"
 
 TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDArray& array, int depth)
-    : TkvPDColorSpace(&array) {
+    : TkvPDMappedColorSpace(&array, TUnmapped::umBlack) {
   if (array.Count() != 4) return;
   FBase = ParseNested(array.Get(1), depth + 1);
   const TkvPDBaseObject* hival = array.Get(2);
@@ -26,8 +26,7 @@ TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDArray& array, int dept
 }
 
 TkvPDIndexedColorSpace::TkvPDIndexedColorSpace(const TkvPDIndexedColorSpace& other)
-    : TkvPDColorSpace(other),
-      FBase(other.FBase ? other.FBase->Copy() : nullptr),
+    : TkvPDMappedColorSpace(other),
       FHiVal(other.FHiVal),
       FHasTable(other.FHasTable),
       FTable(other.FTable) {}
@@ -69,7 +68,7 @@ void TkvPDIndexedColorSpace::GetDefaultDecode(TDecode& low, TDecode& span, int m
   span[0] = maxValue;
 }
 
-bool TkvPDIndexedColorSpace::BaseColor(const TColor& color, TColor& base) const {
+bool TkvPDIndexedColorSpace::ToBase(const TColor& color, TColor& base) const {
   if (!FHasTable) return false;
   int64_t index = std::clamp<int64_t>(Round(FromFixed(color[0])), 0, FHiVal);
   TDecode low{}, span{};
@@ -80,24 +79,6 @@ bool TkvPDIndexedColorSpace::BaseColor(const TColor& color, TColor& base) const 
     base[k] = ToFixed(low[k] + FTable[static_cast<size_t>(index) * n + k] / 255.0 * span[k]);
   }
   return true;
-}
-
-void TkvPDIndexedColorSpace::GetGray(const TColor& color, int32_t& gray) const {
-  TColor base;
-  gray = 0;
-  if (BaseColor(color, base)) FBase->GetGray(base, gray);
-}
-
-void TkvPDIndexedColorSpace::GetRGB(const TColor& color, TRGB& rgb) const {
-  TColor base;
-  rgb = {0, 0, 0};
-  if (BaseColor(color, base)) FBase->GetRGB(base, rgb);
-}
-
-void TkvPDIndexedColorSpace::GetCMYK(const TColor& color, TCMYK& cmyk) const {
-  TColor base;
-  cmyk = {0, 0, 0, kFixedOne};
-  if (BaseColor(color, base)) FBase->GetCMYK(base, cmyk);
 }
 
 std::unique_ptr<TkvPDColorSpace> TkvPDIndexedColorSpace::Copy() const {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "content/PDColorSpace.h"
+#include "content/PDMappedColorSpace.h"
 
 class TkvPDArray;
 
 // Indexed ([/Indexed base hival lookup]): one component, an index into a table of
 // hival + 1 colours of the base space, one byte per base component.
-class TkvPDIndexedColorSpace : public TkvPDColorSpace {
+class TkvPDIndexedColorSpace : public TkvPDMappedColorSpace {
  public:
   static constexpr int kMaxHiVal = 255;
 
@@ -23,10 +23,6 @@ class TkvPDIndexedColorSpace : public TkvPDColorSpace {
   TkvPDColorSpaceFamily GetFamily() const override { return TkvPDColorSpaceFamily::cfIndexed; }
   // Low 0, span maxValue: samples are indices as they stand.
   void GetDefaultDecode(TDecode& low, TDecode& span, int maxValue) const override;
-  // The table entry the colour selects, converted by the base; black without a table.
-  void GetGray(const TColor& color, int32_t& gray) const override;
-  void GetRGB(const TColor& color, TRGB& rgb) const override;
-  void GetCMYK(const TColor& color, TCMYK& cmyk) const override;
   std::unique_ptr<TkvPDColorSpace> Copy() const override;
 
   // The base space, or nullptr.
@@ -36,13 +32,13 @@ class TkvPDIndexedColorSpace : public TkvPDColorSpace {
   bool HasTable() const { return FHasTable; }
   // (HiVal + 1) × (base components) bytes when HasTable.
   const std::vector<uint8_t>& Table() const { return FTable; }
-  // The base colour of the table entry that color selects; false without a table.
-  bool BaseColor(const TColor& color, TColor& base) const;
+  // The base colour of the table entry that color selects; false without a table, whose
+  // conversions give black.
+  bool ToBase(const TColor& color, TColor& base) const override;
 
  private:
   void LoadTable(TkvPDBaseObject* lookup, size_t size);
 
-  std::unique_ptr<TkvPDColorSpace> FBase;
   int FHiVal = -1;
   bool FHasTable = false;
   std::vector<uint8_t> FTable;

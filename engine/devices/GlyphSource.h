@@ -7,13 +7,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "fonts/FontProcessor.h"
+#include "devices/GlyphOutlineSource.h"
 
 class TkvPDFont;
 
-// The outlines of one font's glyphs as painter paths: from the font's embedded program,
-// or from the installed face that stands in for a font the document does not embed.
-// Paths are kept, so each glyph is built once per size.
+// The outlines of one font's glyphs (TkvGlyphOutlineSource) as painter paths. Paths are kept,
+// so each glyph is built once per size.
 class TkvGlyphSource {
  public:
   // The glyph's outline in glyph pixels (y down, origin on the baseline) at PixelSize.
@@ -27,29 +26,9 @@ class TkvGlyphSource {
 
   // The glyph of a character: by glyph name or character value as the font's kind asks.
   const TGlyph& Glyph(uint16_t code, const std::string& glyphName, int pixelSize);
-  bool UsesSystemFont() const { return FSystem; }
+  bool UsesSystemFont() const { return FOutlines.UsesSystemFont(); }
 
  private:
-  struct TKey {
-    uint16_t Code;
-    std::string Name;
-    int PixelSize;
-    bool operator==(const TKey&) const = default;
-  };
-  struct THash {
-    size_t operator()(const TKey& key) const {
-      return std::hash<std::string>()(key.Name) ^ (size_t{key.Code} << 20) ^ size_t(key.PixelSize);
-    }
-  };
-
-  void OpenEmbedded(TkvPDFont& font);
-  void OpenSystem(TkvPDFont& font);
-  // Asks the processor in mode for value; true when a glyph came back.
-  bool Draw(std::u16string_view value, int pixelSize, uint8_t mode, TGlyph& glyph);
-
-  std::unique_ptr<TkvFontProcessor> FProcessor;
-  bool FSystem = false;
-  bool FByName = false;  // Type 1 family: glyphs by name first
-  bool FCID = false;     // composite: the character value is the glyph index
-  std::unordered_map<TKey, TGlyph, THash> FGlyphs;
+  TkvGlyphOutlineSource FOutlines;
+  std::unordered_map<TkvGlyphRequest, TGlyph, TkvGlyphRequestHash> FGlyphs;
 };

@@ -21,10 +21,6 @@
 
 namespace {
 
-// Glyph outlines are asked for at no less than this many pixels per em, so that hinting
-// does not distort small text; they are scaled down afterwards.
-constexpr int kMinGlyphPixels = 50;
-
 QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
   auto channel = [](int32_t v) {
     return static_cast<int>(
@@ -257,7 +253,8 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   if (mode == 3 || !state.Font || !std::isfinite(size) || std::fabs(size) > 1e6) return;
   if (!FGlyphSource) FGlyphSource = FGlyphs->SourceFor(state.Font);
   if (!FGlyphSource) return;
-  int pixels = std::max(kMinGlyphPixels, static_cast<int>(std::lround(std::fabs(size))));
+  int pixels = std::max(TkvGlyphOutlineSource::kMinPixelSize,
+                        static_cast<int>(std::lround(std::fabs(size))));
   const TkvGlyphSource::TGlyph& glyph = FGlyphSource->Glyph(code, glyphName, pixels);
   if (!glyph.Found) return;
 

@@ -42,7 +42,7 @@ bool NextNonNegativeInteger(TkvPDParser& parser, int32_t& value) {
 // A parser over data[start, end), building values for doc.
 std::unique_ptr<TkvPDParser> ParserOver(TkvPDBaseDoc* doc, TkvMemoryDataStream& data, int64_t start,
                                         int64_t end) {
-  auto* window = new TkvMemoryStream(&data, start, end - start, true, false);
+  auto* window = new TkvMemoryStream(&data, start, end - start, true);
   return std::make_unique<TkvPDParser>(doc, false, std::make_unique<TkvPDLexer>(window, true));
 }
 

@@ -73,9 +73,14 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   // A fetch that needs itself (a stream whose /Length refers to the stream) gets nothing
   // instead of recursing, and so does one nested too deep through other fetches (chains
   // of /Length references and object streams).
-  if (!FReader || FFetching.size() >= kMaxFetchDepth || !FFetching.insert(number).second) {
-    return nullptr;
+  if (!FReader || FFetching.size() >= kMaxFetchDepth) return nullptr;
+  // A repair of the table may find what an entry of the damaged table missed: what was
+  // found broken before it is tried again.
+  if (FBrokenBeforeRepair && FReader->XRef()->Repaired()) {
+    FBroken.clear();
+    FBrokenBeforeRepair = false;
   }
+  if (FBroken.contains(number) || !FFetching.insert(number).second) return nullptr;
 
   std::unique_ptr<TkvPDBaseObject> fetched;
   try {
@@ -85,7 +90,12 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
     throw;
   }
   FFetching.erase(number);
-  if (!fetched) return nullptr;
+  if (!fetched) {
+    // Broken for good: asked again, it is not read again.
+    FBroken.insert(number);
+    FBrokenBeforeRepair = FBrokenBeforeRepair || !FReader->XRef()->Repaired();
+    return nullptr;
+  }
 
   // Every object is cached under its number, whatever its type: the catalog and the
   // encryption dictionary are the trailer's to name, not any object's that says so.
@@ -245,8 +255,27 @@ TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, const TkvPDDictionary
                                            int32_t objNum, int32_t genNum) {
   TkvCryptMethod method = StreamMethod(dict);
   if (method == TkvCryptMethod::cmNone) return raw;
-  auto* stream = new TkvCryptStream(raw, true, objNum, genNum, FEncryptionSettings, "");
+  auto* stream =
+      new TkvCryptStream(TkvRefPtr<TkvStream>::Adopt(raw), objNum, genNum, FEncryptionSettings, "");
   stream->Decryptor().SetDocumentKey(FDocumentKey);
   stream->Decryptor().SetMethod(method);
   return stream;
+}
+
+std::vector<TkvPDBaseObject*> TkvPDBaseDoc::HeldObjects() {
+  std::vector<TkvPDBaseObject*> held;
+  for (const auto& object : FFetched) {
+    // An object fetched again after a failed read is held twice; only the one the number
+    // leads to counts.
+    if (object->ObjNum() >= 0 && GetObject(object->ObjNum()) == object.get()) {
+      held.push_back(object.get());
+    }
+  }
+  return held;
+}
+
+std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const {
+  // RC4 runs the same both ways.
+  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum),
+                               std::move(bytes));
 }

@@ -81,6 +81,13 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   TkvStream* WrapForDecryption(TkvStream* raw, const TkvPDDictionary& dict, int32_t objNum,
                                int32_t genNum);
 
+  // For the save path: every numbered object the document holds (fetched or added), each
+  // once. What was changed since the document was opened is among them.
+  std::vector<TkvPDBaseObject*> HeldObjects();
+  // The bytes of a string or stream of object objNum encrypted with the document key, as
+  // the file itself stores them (an incremental save keeps the file's encryption).
+  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const;
+
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();
@@ -115,4 +122,7 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // Numbers being fetched right now: a fetch that needs itself (a stream whose /Length
   // refers to the stream) gets nothing instead of recursing.
   std::unordered_set<int32_t> FFetching;
+  // Numbers whose objects could not be read; some of them before the table was repaired.
+  std::unordered_set<int32_t> FBroken;
+  bool FBrokenBeforeRepair = false;
 };

@@ -31,8 +31,20 @@ size_t ZonePosition(const std::string& text) {
 }  // namespace
 
 TkvPDDocInfo::TkvPDDocInfo(TkvPDDocument* document, TkvPDBaseDoc* baseDoc, TkvPDCatalog* catalog)
-    : FDocument(document), FCatalog(catalog), FInfo(baseDoc->Info()) {
+    : FDocument(document),
+      FCatalog(catalog),
+      FFileProducer(ProducerInFile(baseDoc)),
+      FInfo(baseDoc->Info()) {
   FInfo->SetValue("Producer", std::make_unique<TkvPDString>(kProducer, false));
+}
+
+std::u16string TkvPDDocInfo::ProducerInFile(TkvPDBaseDoc* baseDoc) {
+  TkvPDBaseObject* info = baseDoc->Trailer() ? baseDoc->Trailer()->Lookup("Info") : nullptr;
+  TkvPDBaseObject* producer = info && info->IsDictionary()
+                                  ? static_cast<TkvPDDictionary*>(info)->Lookup("Producer")
+                                  : nullptr;
+  if (!producer || !producer->IsString()) return {};
+  return static_cast<TkvPDString*>(producer)->WideTextValue();
 }
 
 std::u16string TkvPDDocInfo::WideText(const std::string& key) const {

@@ -40,6 +40,8 @@ class TkvPDDocInfo : public TkvObject {
 
   // The text of key as UTF-16, for output that is not limited to the 8-bit code page.
   std::u16string WideText(const std::string& key) const;
+  // The Producer the file itself names, which the wrapper replaced with its own for saving.
+  const std::u16string& FileProducer() const { return FFileProducer; }
 
   // Parses a PDF date ("D:YYYYMMDDHHmmSS...") and formats it as day/month/year/ h:m:s.
   static std::string FormatDate(const std::string& text);
@@ -51,8 +53,12 @@ class TkvPDDocInfo : public TkvObject {
   std::string Date(const std::string& key);
   void SetText(const std::string& key, const std::string& text);
 
+  // Read before FInfo, whose making may add an Info dictionary the file does not have.
+  static std::u16string ProducerInFile(TkvPDBaseDoc* baseDoc);
+
   TkvPDDocument* FDocument;
   TkvPDCatalog* FCatalog;
+  std::u16string FFileProducer;
   TkvPDDictionary* FInfo;
   std::map<std::string, std::string> FCached;
 };

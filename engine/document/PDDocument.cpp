@@ -42,8 +42,16 @@ TkvPDDocument::~TkvPDDocument() {
   FCatalog.reset();
 }
 
-void TkvPDDocument::SetSecurity(const TkvPDPermissions&, const std::string& password) {
+void TkvPDDocument::SetSecurity(const TkvPDPermissions& permissions, const std::string& password) {
   FPassword = password;
+  if (!permissions.EncryptionEnabled) return;
+  FSaveEncryption = std::make_unique<TkvEncryptionSettings>();
+  FSaveEncryption->Enabled = true;
+  FSaveEncryption->OwnerPassword = permissions.OwnerPassword;
+  FSaveEncryption->UserPassword = permissions.UserPassword;
+  FSaveEncryption->Level =
+      permissions.Use128Bit ? TkvPDFEncryptionLevel::el128Bit : TkvPDFEncryptionLevel::el40Bit;
+  FSaveEncryption->UserPermissions = permissions.Pack();
 }
 
 void TkvPDDocument::Open(TkvDataStream* stream) {

@@ -6,6 +6,7 @@
 
 #include "base/Object.h"
 #include "document/PDPermissions.h"
+#include "filters/EncryptionSettings.h"
 
 class TkvDataStream;
 class TkvPDBaseDoc;
@@ -22,8 +23,12 @@ class TkvPDDocument : public TkvObject {
   TkvPDDocument(const TkvPDDocument&) = delete;
   TkvPDDocument& operator=(const TkvPDDocument&) = delete;
 
-  // Remembers the password for the next Open.
+  // Remembers the password for the next Open. When permissions has encryption enabled, it
+  // also makes the settings a save encrypts with (replacing earlier ones); a record without
+  // encryption leaves earlier settings in place.
   void SetSecurity(const TkvPDPermissions& permissions, const std::string& password);
+  // The encryption settings given for saving, or nullptr when none were given.
+  const TkvEncryptionSettings* SaveEncryption() const { return FSaveEncryption.get(); }
   // Opens stream (not owned; it must outlive the document). A wrong or missing password
   // raises ExPasswordRequired; the file-structure exceptions pass through.
   void Open(TkvDataStream* stream);
@@ -60,5 +65,6 @@ class TkvPDDocument : public TkvObject {
   bool FEncrypted = false;
   TkvPDPermissions FPermissions;
   std::string FPassword;
+  std::unique_ptr<TkvEncryptionSettings> FSaveEncryption;
   std::string FCMapFolder;
 };

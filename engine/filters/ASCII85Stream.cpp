@@ -2,7 +2,7 @@
 
 #include "filters/ASCII85Decode.h"
 
-TkvASCII85Stream::TkvASCII85Stream(TkvStream* source, bool ownsSource)
-    : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvASCII85Decode>(source);
+TkvASCII85Stream::TkvASCII85Stream(TkvRefPtr<TkvStream> source)
+    : TkvFilterStream(std::move(source)) {
+  FDecoder = std::make_unique<TkvASCII85Decode>(FSource.Get());
 }

@@ -1,6 +1,5 @@
 #include "filters/ASCIIHexDecode.h"
 
-#include "base/CharClass.h"
 #include "streams/Stream.h"
 
 namespace {
@@ -19,29 +18,20 @@ int DigitValue(int c) {
 
 void TkvASCIIHexDecode::Reset() {
   SourceOrThrow().Reset();
-  FLookahead = -1;
+  FRun.Clear();
   FEOF = false;
-}
-
-int TkvASCIIHexDecode::NextSignificantChar() {
-  TkvStream& source = SourceOrThrow();
-  int c;
-  do {
-    c = source.GetChar();
-  } while (CharClass::IsWhite(c));
-  return c;
 }
 
 int TkvASCIIHexDecode::DecodeByte() {
   if (FEOF) return -1;
-  const int first = NextSignificantChar();
+  const int first = NextNonWhiteChar();
   if (first < 0 || first == kEndOfData) {
     // Data that stops without ">" ends as if it had one: no byte is made up.
     FEOF = true;
     return -1;
   }
   const int high = DigitValue(first) << 4;
-  const int second = NextSignificantChar();
+  const int second = NextNonWhiteChar();
   if (second < 0 || second == kEndOfData) {
     // An odd final digit: the missing one counts as 0.
     FEOF = true;
@@ -50,27 +40,10 @@ int TkvASCIIHexDecode::DecodeByte() {
   return high | DigitValue(second);
 }
 
-int TkvASCIIHexDecode::PeekChar() {
-  if (FLookahead < 0) FLookahead = DecodeByte();
-  return FLookahead;
-}
-
-int TkvASCIIHexDecode::GetChar() {
-  const int c = FLookahead >= 0 ? FLookahead : DecodeByte();
-  FLookahead = -1;
-  return c;
-}
-
-int TkvASCIIHexDecode::Read(uint8_t* bytes, int count) {
-  int stored = 0;
-  if (count > 0 && FLookahead >= 0) {
-    bytes[stored++] = static_cast<uint8_t>(FLookahead);
-    FLookahead = -1;
-  }
-  while (stored < count) {
-    const int c = DecodeByte();
-    if (c < 0) break;
-    bytes[stored++] = static_cast<uint8_t>(c);
-  }
-  return stored;
+bool TkvASCIIHexDecode::DecodeRun() {
+  const int c = DecodeByte();
+  if (c < 0) return false;
+  FByte = static_cast<uint8_t>(c);
+  FRun.Hold(&FByte, 1);
+  return true;
 }

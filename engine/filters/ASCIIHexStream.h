@@ -5,7 +5,7 @@
 // The filter stream for ASCII hexadecimal data.
 class TkvASCIIHexStream : public TkvFilterStream {
  public:
-  TkvASCIIHexStream(TkvStream* source, bool ownsSource);
+  explicit TkvASCIIHexStream(TkvRefPtr<TkvStream> source);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

@@ -3,8 +3,8 @@
 #include "filters/CCITTDecode.h"
 #include "filters/CCITTEncode.h"
 
-TkvCCITTStream::TkvCCITTStream(TkvStream* source, bool ownsSource, const TkvCCITTParams& params)
-    : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvCCITTDecode>(source, params);
-  FEncoder = std::make_unique<TkvCCITTEncode>(source);
+TkvCCITTStream::TkvCCITTStream(TkvRefPtr<TkvStream> source, const TkvCCITTParams& params)
+    : TkvFilterStream(std::move(source)) {
+  FDecoder = std::make_unique<TkvCCITTDecode>(FSource.Get(), params);
+  FEncoder = std::make_unique<TkvCCITTEncode>(FSource.Get());
 }

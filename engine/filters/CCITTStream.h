@@ -7,7 +7,7 @@
 // give packed 1-bit rows (see TkvCCITTDecode).
 class TkvCCITTStream : public TkvFilterStream {
  public:
-  TkvCCITTStream(TkvStream* source, bool ownsSource, const TkvCCITTParams& params);
+  TkvCCITTStream(TkvRefPtr<TkvStream> source, const TkvCCITTParams& params);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

@@ -1,28 +1,30 @@
 #include "filters/CryptStream.h"
 
-TkvCryptStream::TkvCryptStream(TkvStream* source, bool ownsSource, int32_t objNum, int32_t genNum,
+TkvCryptStream::TkvCryptStream(TkvRefPtr<TkvStream> source, int32_t objNum, int32_t genNum,
                                const TkvEncryptionSettings& settings,
                                const std::string& documentText)
-    : TkvFilterStream(source, ownsSource),
+    : TkvFilterStream(std::move(source)),
       FObjNum(objNum),
       FGenNum(genNum),
       FSettings(settings),
       FDocumentText(documentText) {
-  FDecoder = std::make_unique<TkvDecrypt>(source, objNum, genNum, settings);
+  FDecoder = std::make_unique<TkvDecrypt>(FSource.Get(), objNum, genNum, settings);
 }
 
-TkvCryptStream* TkvCryptStream::CreateForString(const std::string& text, int32_t objNum,
-                                                int32_t genNum,
-                                                const TkvEncryptionSettings& settings,
-                                                const std::string& documentText) {
-  auto* stream = new TkvCryptStream(nullptr, false, objNum, genNum, settings, documentText);
+TkvRefPtr<TkvCryptStream> TkvCryptStream::CreateForString(const std::string& text, int32_t objNum,
+                                                          int32_t genNum,
+                                                          const TkvEncryptionSettings& settings,
+                                                          const std::string& documentText) {
+  auto stream = TkvRefPtr<TkvCryptStream>::Adopt(
+      new TkvCryptStream(TkvRefPtr<TkvStream>(), objNum, genNum, settings, documentText));
   stream->Decryptor().SetText(text);
   return stream;
 }
 
 TkvEncrypt& TkvCryptStream::Encryptor() {
   if (!FEncoder) {
-    FEncoder = std::make_unique<TkvEncrypt>(FSource, FObjNum, FGenNum, FSettings, FDocumentText);
+    FEncoder =
+        std::make_unique<TkvEncrypt>(FSource.Get(), FObjNum, FGenNum, FSettings, FDocumentText);
   }
   return static_cast<TkvEncrypt&>(*FEncoder);
 }

@@ -15,12 +15,13 @@ class TkvCryptStream : public TkvFilterStream {
  public:
   // A stream over source for object objNum/genNum. documentText enters the file
   // identifier on the writing road.
-  TkvCryptStream(TkvStream* source, bool ownsSource, int32_t objNum, int32_t genNum,
+  TkvCryptStream(TkvRefPtr<TkvStream> source, int32_t objNum, int32_t genNum,
                  const TkvEncryptionSettings& settings, const std::string& documentText);
-  // A stream that decrypts text instead of a source. The caller holds its reference.
-  static TkvCryptStream* CreateForString(const std::string& text, int32_t objNum, int32_t genNum,
-                                         const TkvEncryptionSettings& settings,
-                                         const std::string& documentText);
+  // A stream that decrypts text instead of a source.
+  static TkvRefPtr<TkvCryptStream> CreateForString(const std::string& text, int32_t objNum,
+                                                   int32_t genNum,
+                                                   const TkvEncryptionSettings& settings,
+                                                   const std::string& documentText);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

@@ -1,7 +1,6 @@
 #include "filters/DCTDecode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -10,7 +9,7 @@
 #include "streams/StreamExceptions.h"
 
 TkvDCTDecode::TkvDCTDecode(TkvStream* source, int colorTransform)
-    : TkvDecode(source), FColorTransformParam(colorTransform) {}
+    : TkvRunDecode(source), FColorTransformParam(colorTransform) {}
 
 int64_t TkvDCTDecode::GetPosition() {
   return FSource ? FSource->GetPosition() : -1;
@@ -23,8 +22,8 @@ void TkvDCTDecode::Reset() {
   FStore.Clear();
   for (std::vector<uint8_t>& plane : FPlanes) plane = std::vector<uint8_t>();
   FRowBuf = std::vector<uint8_t>();
-  FRowData = nullptr;
-  FRowPos = FRowLen = FNextRow = FRowLimit = 0;
+  FRun.Clear();
+  FNextRow = FRowLimit = 0;
   FMcuRowInPlanes = -1;
   FGotImage = false;
   FColorTransform = FColorTransformParam;
@@ -184,7 +183,7 @@ void TkvDCTDecode::ReconstructMcuRow(int my) {
   }
 }
 
-bool TkvDCTDecode::NextRow() {
+bool TkvDCTDecode::DecodeRun() {
   if (FNextRow >= FRowLimit) return false;
   const TkvJpegFrame& frame = FHeader.FFrame;
   int my = FNextRow / frame.FMcuHeight;
@@ -203,36 +202,13 @@ bool TkvDCTDecode::NextRow() {
     int planeRow = r * frame.FComps[c].V / frame.FMaxV;
     rows[c] = FPlanes[c].data() + static_cast<size_t>(planeRow) * FPlaneStride[c];
   }
+  const int rowLength = frame.FWidth * frame.FNumComps;
   if (FConverter.PassesThrough()) {
-    FRowData = rows[0];
+    FRun.Hold(rows[0], rowLength);
   } else {
     FConverter.ConvertRow(rows, FRowBuf.data());
-    FRowData = FRowBuf.data();
+    FRun.Hold(FRowBuf.data(), rowLength);
   }
-  FRowPos = 0;
-  FRowLen = frame.FWidth * frame.FNumComps;
   ++FNextRow;
   return true;
-}
-
-int TkvDCTDecode::GetChar() {
-  if (FRowPos >= FRowLen && !NextRow()) return -1;
-  return FRowData[FRowPos++];
-}
-
-int TkvDCTDecode::PeekChar() {
-  if (FRowPos >= FRowLen && !NextRow()) return -1;
-  return FRowData[FRowPos];
-}
-
-int TkvDCTDecode::Read(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    if (FRowPos >= FRowLen && !NextRow()) break;
-    int n = std::min(count - stored, FRowLen - FRowPos);
-    std::memcpy(bytes + stored, FRowData + FRowPos, static_cast<size_t>(n));
-    FRowPos += n;
-    stored += n;
-  }
-  return stored;
 }

@@ -9,7 +9,7 @@
 #include "filters/JpegColorConverter.h"
 #include "filters/JpegEntropyDecoder.h"
 #include "filters/JpegHeader.h"
-#include "streams/DecodeIntf.h"
+#include "filters/RunDecode.h"
 
 // Decodes JPEG (DCTDecode) data into interleaved 8-bit component samples: rows top to
 // bottom, pixels left to right, one byte per component in frame order. Baseline and
@@ -20,7 +20,7 @@
 // coefficient storage, and its MCU rows are reconstructed from there as output walks
 // the frame. Header errors end the data at once; damaged data ends it in front of the
 // MCU row the damage is in.
-class TkvDCTDecode : public TkvDecode {
+class TkvDCTDecode : public TkvRunDecode {
  public:
   // colorTransform: -1 decides from the data, 0 keeps the stored components, 1 converts
   // YCbCr to RGB (YCCK to CMYK for four components).
@@ -28,11 +28,8 @@ class TkvDCTDecode : public TkvDecode {
   TkvDCTDecode(const TkvDCTDecode&) = delete;
   TkvDCTDecode& operator=(const TkvDCTDecode&) = delete;
 
-  int PeekChar() override;
-  int GetChar() override;
   int64_t GetPosition() override;
   void Reset() override;
-  int Read(uint8_t* bytes, int count) override;
 
   // What the last Reset found in the header; zero (false) when it could not be read.
   int Width() const { return FGotImage ? FHeader.FFrame.FWidth : 0; }
@@ -67,7 +64,7 @@ class TkvDCTDecode : public TkvDecode {
   // Reconstructs MCU row my of a whole-frame image into the sample planes.
   void ReconstructMcuRow(int my);
   // Makes the next output row current; false at the end of the data.
-  bool NextRow();
+  bool DecodeRun() override;
 
   int FColorTransformParam;
   int FColorTransform = 0;
@@ -83,11 +80,8 @@ class TkvDCTDecode : public TkvDecode {
   std::array<std::vector<uint8_t>, 4> FPlanes;
   std::array<int, 4> FPlaneStride{};
   int FMcuRowInPlanes = -1;
-  // Output cursor.
+  // The current row when it is converted; FRun holds it, or a row of a plane.
   std::vector<uint8_t> FRowBuf;
-  const uint8_t* FRowData = nullptr;
-  int FRowPos = 0;
-  int FRowLen = 0;
   int FNextRow = 0;
   // Rows that can be delivered: the image height, or fewer after damage.
   int FRowLimit = 0;

@@ -5,10 +5,10 @@
 #include "filters/DCTDecode.h"
 #include "filters/DCTEncode.h"
 
-TkvDCTStream::TkvDCTStream(TkvStream* source, bool ownsSource, int colorTransform)
-    : TkvFilterStream(source, ownsSource) {
-  auto decoder = std::make_unique<TkvDCTDecode>(source, colorTransform);
+TkvDCTStream::TkvDCTStream(TkvRefPtr<TkvStream> source, int colorTransform)
+    : TkvFilterStream(std::move(source)) {
+  auto decoder = std::make_unique<TkvDCTDecode>(FSource.Get(), colorTransform);
   FDCTDecoder = decoder.get();
   FDecoder = std::move(decoder);
-  FEncoder = std::make_unique<TkvDCTEncode>(source);
+  FEncoder = std::make_unique<TkvDCTEncode>(FSource.Get());
 }

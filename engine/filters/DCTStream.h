@@ -8,7 +8,7 @@ class TkvDCTDecode;
 class TkvDCTStream : public TkvFilterStream {
  public:
   // colorTransform is the filter's ColorTransform parameter, -1 when absent.
-  TkvDCTStream(TkvStream* source, bool ownsSource, int colorTransform);
+  TkvDCTStream(TkvRefPtr<TkvStream> source, int colorTransform);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

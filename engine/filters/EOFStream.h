@@ -6,7 +6,7 @@
 // to readers. It has no decoder and no encoder.
 class TkvEOFStream : public TkvFilterStream {
  public:
-  TkvEOFStream(TkvStream* source, bool ownsSource) : TkvFilterStream(source, ownsSource) {}
+  explicit TkvEOFStream(TkvRefPtr<TkvStream> source) : TkvFilterStream(std::move(source)) {}
 
   int Write(const uint8_t*, int) override { return 0; }
   int PeekChar() override { return -1; }

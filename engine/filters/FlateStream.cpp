@@ -3,12 +3,12 @@
 #include "filters/FlateDecode.h"
 #include "filters/FlateEncode.h"
 
-TkvFlateStream::TkvFlateStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params)
-    : TkvFilterStream(source, ownsSource) {
-  auto decoder = std::make_unique<TkvFlateDecode>(source, params);
+TkvFlateStream::TkvFlateStream(TkvRefPtr<TkvStream> source, const TkvPredictorParams& params)
+    : TkvFilterStream(std::move(source)) {
+  auto decoder = std::make_unique<TkvFlateDecode>(FSource.Get(), params);
   FFlate = decoder.get();
   FDecoder = std::move(decoder);
-  FEncoder = std::make_unique<TkvFlateEncode>(source);
+  FEncoder = std::make_unique<TkvFlateEncode>(FSource.Get());
 }
 
 // Straight to the decoder, whose class is known here: one call per byte, not two.

@@ -9,7 +9,7 @@ class TkvFlateDecode;
 // predictor the parameters name; encoding compresses through zlib.
 class TkvFlateStream : public TkvFilterStream {
  public:
-  TkvFlateStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params);
+  TkvFlateStream(TkvRefPtr<TkvStream> source, const TkvPredictorParams& params);
 
   int Write(const uint8_t*, int) override { return 0; }
   int GetChar() override;

@@ -1,5 +1,5 @@
 #include "filters/JBIG2Stream.h"
 
-TkvJBIG2Stream::TkvJBIG2Stream(TkvStream* source, bool ownsSource, TkvStream* globals,
+TkvJBIG2Stream::TkvJBIG2Stream(TkvRefPtr<TkvStream> source, TkvRefPtr<TkvStream> globals,
                                uint8_t polarity)
-    : TkvFilterStream(source, ownsSource), FGlobals(globals), FPolarity(polarity) {}
+    : TkvFilterStream(std::move(source)), FGlobals(std::move(globals)), FPolarity(polarity) {}

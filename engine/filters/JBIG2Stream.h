@@ -8,9 +8,9 @@
 // gives the raw bytes.
 class TkvJBIG2Stream : public TkvFilterStream {
  public:
-  // globals is the decoded data of the /JBIG2Globals stream or nullptr; the stream keeps
-  // a reference to it. polarity is 0 when the image's /Decode array starts with 1.
-  TkvJBIG2Stream(TkvStream* source, bool ownsSource, TkvStream* globals, uint8_t polarity);
+  // globals is the decoded data of the /JBIG2Globals stream or null. polarity is 0 when
+  // the image's /Decode array starts with 1.
+  TkvJBIG2Stream(TkvRefPtr<TkvStream> source, TkvRefPtr<TkvStream> globals, uint8_t polarity);
 
   int Write(const uint8_t*, int) override { return 0; }
   int PeekChar() override { return FSource->PeekChar(); }

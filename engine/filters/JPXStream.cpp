@@ -2,7 +2,6 @@
 
 #include "filters/JPXDecode.h"
 
-TkvJPXStream::TkvJPXStream(TkvStream* source, bool ownsSource)
-    : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvJPXDecode>(source);
+TkvJPXStream::TkvJPXStream(TkvRefPtr<TkvStream> source) : TkvFilterStream(std::move(source)) {
+  FDecoder = std::make_unique<TkvJPXDecode>(FSource.Get());
 }

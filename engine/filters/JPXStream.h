@@ -6,7 +6,7 @@
 // unchanged; its kind tells the image code and the writer what they are.
 class TkvJPXStream : public TkvFilterStream {
  public:
-  TkvJPXStream(TkvStream* source, bool ownsSource);
+  explicit TkvJPXStream(TkvRefPtr<TkvStream> source);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

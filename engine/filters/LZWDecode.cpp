@@ -1,8 +1,5 @@
 #include "filters/LZWDecode.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "streams/Stream.h"
 #include "streams/StreamExceptions.h"
 
@@ -36,7 +33,7 @@ void TkvLZWDecode::ClearTable() {
   FNextCode = 258;
   FNextBits = 9;
   FSeqLength = 0;
-  FSeqIndex = 0;
+  FRun.Clear();
   FFirst = true;
 }
 
@@ -50,8 +47,7 @@ int TkvLZWDecode::GetRawChar() {
 
 int TkvLZWDecode::PeekChar() {
   if (FPredictor) return FPredictor->PeekChar();
-  if (FSeqIndex >= FSeqLength && (FEOF || !NextString())) return -1;
-  return FSeqBuf[FSeqIndex];
+  return FRun.Peek([this] { return !FEOF && NextString(); });
 }
 
 int TkvLZWDecode::Read(uint8_t* bytes, int count) {
@@ -59,20 +55,11 @@ int TkvLZWDecode::Read(uint8_t* bytes, int count) {
 }
 
 int TkvLZWDecode::RawChar() {
-  if (FSeqIndex >= FSeqLength && (FEOF || !NextString())) return -1;
-  return FSeqBuf[FSeqIndex++];
+  return FRun.Get([this] { return !FEOF && NextString(); });
 }
 
 int TkvLZWDecode::ReadRaw(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    if (FSeqIndex >= FSeqLength && (FEOF || !NextString())) break;
-    const int n = std::min(count - stored, FSeqLength - FSeqIndex);
-    std::memcpy(bytes + stored, FSeqBuf.data() + FSeqIndex, static_cast<size_t>(n));
-    FSeqIndex += n;
-    stored += n;
-  }
-  return stored;
+  return FRun.Read(bytes, count, [this] { return !FEOF && NextString(); });
 }
 
 // The next FNextBits-wide code, or -1 at the end of the source.
@@ -120,7 +107,7 @@ bool TkvLZWDecode::NextString() {
     AddEntry(previousLength);
   }
   FPrevCode = code;
-  FSeqIndex = 0;
+  FRun.Hold(FSeqBuf.data(), FSeqLength);
   return true;
 }
 

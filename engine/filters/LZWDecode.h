@@ -6,6 +6,7 @@
 
 #include "filters/Predictor.h"
 #include "filters/PredictorParams.h"
+#include "streams/ByteRun.h"
 #include "streams/DecodeIntf.h"
 
 // Decodes LZW data (variable-width codes of 9 to 12 bits, most significant bit first,
@@ -54,10 +55,10 @@ class TkvLZWDecode : public TkvDecode {
   int FNextCode = 258;
   int FNextBits = 9;
   std::array<TEntry, kTableSize> FTable{};
-  // The current string, [FSeqIndex, FSeqLength) still to hand out.
+  // The current string; FRun holds what is still to hand out.
   std::array<uint8_t, kTableSize> FSeqBuf{};
   int FSeqLength = 0;
-  int FSeqIndex = 0;
+  TkvByteRun FRun;
   int FPrevCode = 0;
   uint8_t FNewChar = 0;
   // Set by a clear: the first code after it adds no entry.

@@ -2,10 +2,10 @@
 
 #include "filters/LZWDecode.h"
 
-TkvLZWStream::TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
+TkvLZWStream::TkvLZWStream(TkvRefPtr<TkvStream> source, const TkvPredictorParams& params,
                            int earlyChange)
-    : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvLZWDecode>(source, params, earlyChange);
+    : TkvFilterStream(std::move(source)) {
+  FDecoder = std::make_unique<TkvLZWDecode>(FSource.Get(), params, earlyChange);
   // Nothing writes LZW data: the encoder keeps the neutral defaults.
-  FEncoder = std::make_unique<TkvEncode>(source);
+  FEncoder = std::make_unique<TkvEncode>(FSource.Get());
 }

@@ -6,8 +6,7 @@
 // The filter stream for LZW data, read through TkvLZWDecode.
 class TkvLZWStream : public TkvFilterStream {
  public:
-  TkvLZWStream(TkvStream* source, bool ownsSource, const TkvPredictorParams& params,
-               int earlyChange);
+  TkvLZWStream(TkvRefPtr<TkvStream> source, const TkvPredictorParams& params, int earlyChange);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

@@ -25,6 +25,11 @@
 
 namespace {
 
+// Takes over the one reference a new filter stream starts with.
+TkvRefPtr<TkvFilterStream> Own(TkvFilterStream* stream) {
+  return TkvRefPtr<TkvFilterStream>::Adopt(stream);
+}
+
 // A chain longer than this is cut as if a non-name element stood there: every read pass
 // travels the whole chain recursively, so its length must not be the file's to choose.
 constexpr int kMaxChainLength = 64;
@@ -107,9 +112,10 @@ class ParameterReader {
   const TkvPDDictionary* FDict;
 };
 
-TkvFilterStream* CreateJBIG2Stream(TkvStream* source, const TkvPDDictionary* streamDict) {
+TkvRefPtr<TkvFilterStream> CreateJBIG2Stream(TkvRefPtr<TkvStream> source,
+                                             const TkvPDDictionary* streamDict) {
   uint8_t polarity = 1;
-  TkvStream* globals = nullptr;
+  TkvRefPtr<TkvStream> globals;
   if (streamDict) {
     TkvPDBaseObject* decode = streamDict->Lookup("Decode");
     if (decode && decode->IsArray()) {
@@ -122,10 +128,12 @@ TkvFilterStream* CreateJBIG2Stream(TkvStream* source, const TkvPDDictionary* str
     TkvPDBaseObject* parms = streamDict->Lookup("DecodeParms");
     if (parms && parms->IsDictionary()) {
       TkvPDBaseObject* g = static_cast<TkvPDDictionary*>(parms)->Lookup("JBIG2Globals");
-      if (g && g->IsStream()) globals = static_cast<TkvPDStream*>(g)->DataStream();
+      if (g && g->IsStream()) {
+        globals = TkvRefPtr<TkvStream>(static_cast<TkvPDStream*>(g)->DataStream());
+      }
     }
   }
-  return new TkvJBIG2Stream(source, true, globals, polarity);
+  return Own(new TkvJBIG2Stream(std::move(source), std::move(globals), polarity));
 }
 
 // The "Filter"/"DecodeParms" value, or the abbreviated key's, as a copy; null when neither.
@@ -150,44 +158,41 @@ bool IsEmptyParameterArray(const TkvPDArray& parms) {
 
 }  // namespace
 
-TkvFilterStream* TkvPDFilterManager::CreateFilterStream(std::string_view filterName,
-                                                        const TkvPDBaseObject* decodeParms,
-                                                        TkvStream* source,
-                                                        const TkvPDDictionary* streamDict) {
+TkvRefPtr<TkvFilterStream> TkvPDFilterManager::CreateFilterStream(
+    std::string_view filterName, const TkvPDBaseObject* decodeParms, TkvRefPtr<TkvStream> source,
+    const TkvPDDictionary* streamDict) {
   ParameterReader parms(decodeParms);
   switch (FilterByName(filterName)) {
     case TkvFilter::Flate:
-      return new TkvFlateStream(source, true, parms.Predictor());
+      return Own(new TkvFlateStream(std::move(source), parms.Predictor()));
     case TkvFilter::ASCIIHex:
-      return new TkvASCIIHexStream(source, true);
+      return Own(new TkvASCIIHexStream(std::move(source)));
     case TkvFilter::ASCII85:
-      return new TkvASCII85Stream(source, true);
+      return Own(new TkvASCII85Stream(std::move(source)));
     case TkvFilter::LZW:
-      return new TkvLZWStream(source, true, parms.Predictor(), parms.Integer("EarlyChange", 1));
+      return Own(
+          new TkvLZWStream(std::move(source), parms.Predictor(), parms.Integer("EarlyChange", 1)));
     case TkvFilter::RunLength:
-      return new TkvRunLengthStream(source, true);
+      return Own(new TkvRunLengthStream(std::move(source)));
     case TkvFilter::CCITTFax:
-      return new TkvCCITTStream(source, true, parms.CCITT());
+      return Own(new TkvCCITTStream(std::move(source), parms.CCITT()));
     case TkvFilter::DCT:
-      return new TkvDCTStream(source, true, parms.Integer("ColorTransform", -1));
+      return Own(new TkvDCTStream(std::move(source), parms.Integer("ColorTransform", -1)));
     case TkvFilter::JPX:
-      return new TkvJPXStream(source, true);
+      return Own(new TkvJPXStream(std::move(source)));
     case TkvFilter::JBIG2:
-      return CreateJBIG2Stream(source, streamDict);
+      return CreateJBIG2Stream(std::move(source), streamDict);
     case TkvFilter::Unknown:
       break;
   }
-  return new TkvEOFStream(source, true);
+  return Own(new TkvEOFStream(std::move(source)));
 }
 
 std::unique_ptr<TkvPDStream> TkvPDFilterManager::CreateDecodedStream(
-    std::unique_ptr<TkvPDDictionary> streamDict, TkvStream* source) {
-  if (!streamDict) {
-    if (source) source->Release();
-    throw ExInvalidObject();
-  }
+    std::unique_ptr<TkvPDDictionary> streamDict, TkvRefPtr<TkvStream> source) {
+  if (!streamDict) throw ExInvalidObject();
   if (!source) throw ExInvalidStream();
-  auto chain = TkvRefPtr<TkvStream>::Adopt(source);
+  TkvRefPtr<TkvStream> chain = std::move(source);
 
   std::unique_ptr<TkvPDBaseObject> filter = CopyEntry(*streamDict, "Filter", "F");
   std::unique_ptr<TkvPDBaseObject> parms = CopyEntry(*streamDict, "DecodeParms", "DP");
@@ -199,8 +204,7 @@ std::unique_ptr<TkvPDStream> TkvPDFilterManager::CreateDecodedStream(
     // No filter: the stream reads the source itself.
   } else if (filter->IsName()) {
     const std::string& name = static_cast<TkvPDName&>(*filter).Value();
-    chain = TkvRefPtr<TkvStream>::Adopt(
-        CreateFilterStream(name, parms.get(), chain.Detach(), streamDict.get()));
+    chain = CreateFilterStream(name, parms.get(), std::move(chain), streamDict.get());
   } else if (filter->IsArray()) {
     const auto& filters = static_cast<TkvPDArray&>(*filter);
     const TkvPDArray* parmsArray =
@@ -208,13 +212,12 @@ std::unique_ptr<TkvPDStream> TkvPDFilterManager::CreateDecodedStream(
     for (int i = 0; i < filters.Count(); ++i) {
       const TkvPDBaseObject* element = filters.Get(i);
       if (!element || !element->IsName() || i >= kMaxChainLength) {
-        chain = TkvRefPtr<TkvStream>::Adopt(new TkvEOFStream(chain.Detach(), true));
+        chain = Own(new TkvEOFStream(std::move(chain)));
         break;
       }
       const TkvPDBaseObject* elementParms = parmsArray ? parmsArray->Get(i) : nullptr;
-      chain = TkvRefPtr<TkvStream>::Adopt(
-          CreateFilterStream(static_cast<const TkvPDName*>(element)->Value(), elementParms,
-                             chain.Detach(), streamDict.get()));
+      chain = CreateFilterStream(static_cast<const TkvPDName*>(element)->Value(), elementParms,
+                                 std::move(chain), streamDict.get());
     }
   } else {
     return nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "streams/StreamExceptions.h"
@@ -75,36 +74,25 @@ TkvStreamPredictor::TkvStreamPredictor(TRawReader source, int predictor, int col
   FValsPerRow = columns * colors;
   FPixBytes = (colors * bitsPerComponent + 7) / 8;
   FRowBytes = static_cast<int>(rowBytes);
-  FLineIndex = FRowBytes;
   FOK = true;
 }
 
 int TkvStreamPredictor::PeekChar() {
-  if (FLineIndex >= FRowBytes && !NextRow()) return -1;
-  return FLine[FLineIndex];
+  return FRun.Peek([this] { return NextRow(); });
 }
 
 int TkvStreamPredictor::GetChar() {
-  if (FLineIndex >= FRowBytes && !NextRow()) return -1;
-  return FLine[FLineIndex++];
+  return FRun.Get([this] { return NextRow(); });
 }
 
 int TkvStreamPredictor::Read(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    if (FLineIndex >= FRowBytes && !NextRow()) break;
-    const int n = std::min(count - stored, FRowBytes - FLineIndex);
-    std::memcpy(bytes + stored, FLine.data() + FLineIndex, static_cast<size_t>(n));
-    FLineIndex += n;
-    stored += n;
-  }
-  return stored;
+  return FRun.Read(bytes, count, [this] { return NextRow(); });
 }
 
 void TkvStreamPredictor::Reset() {
   std::fill(FLine.begin(), FLine.end(), 0);
   std::fill(FPrevLine.begin(), FPrevLine.end(), 0);
-  FLineIndex = FRowBytes;
+  FRun.Clear();
   FEOF = false;
 }
 
@@ -145,7 +133,7 @@ bool TkvStreamPredictor::NextRow() {
     }
   }
   if (FPredictor == 2) UndoTIFF();
-  FLineIndex = FPixBytes;
+  FRun.Hold(FLine.data() + FPixBytes, FRowBytes - FPixBytes);
   return true;
 }
 

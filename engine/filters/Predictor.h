@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "streams/ByteRun.h"
 
 // Undoes the row prediction of Flate and LZW data: the PNG row filters (Predictor 10 and
 // above, one tag byte per row) and the TIFF horizontal predictor (Predictor 2). It reads
@@ -45,12 +46,13 @@ class TkvStreamPredictor : public TkvObject {
   int FPixBytes = 0;
   // FPixBytes leading zero bytes plus the row's data bytes.
   int FRowBytes = 0;
-  int FLineIndex = 0;
   // The current row and the one before it. Both start with FPixBytes zero bytes, the
   // left neighbours of the first pixel, and grow only as far as data has arrived, so a
   // short stream with a huge declared row never allocates the whole row.
   std::vector<uint8_t> FLine;
   std::vector<uint8_t> FPrevLine;
+  // The data bytes of FLine not yet handed out.
+  TkvByteRun FRun;
   bool FOK = false;
   bool FEOF = false;
 };

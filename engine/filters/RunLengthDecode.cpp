@@ -1,18 +1,16 @@
 #include "filters/RunLengthDecode.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "streams/Stream.h"
 
 void TkvRunLengthDecode::Reset() {
   SourceOrThrow().Reset();
-  FIndex = 0;
-  FEnd = 0;
+  FRun.Clear();
   FEOF = false;
 }
 
-bool TkvRunLengthDecode::FillRun() {
+bool TkvRunLengthDecode::DecodeRun() {
   if (FEOF) return false;
   const int length = SourceOrThrow().GetChar();
   if (length < 0 || length == kEndOfData) {
@@ -34,8 +32,7 @@ bool TkvRunLengthDecode::CopyRun(int count) {
     }
     FBuffer[i] = static_cast<uint8_t>(c);
   }
-  FIndex = 0;
-  FEnd = count;
+  FRun.Hold(FBuffer.data(), count);
   return true;
 }
 
@@ -47,29 +44,6 @@ bool TkvRunLengthDecode::RepeatRun(int count) {
     return false;
   }
   std::fill(FBuffer.begin(), FBuffer.begin() + count, static_cast<uint8_t>(value));
-  FIndex = 0;
-  FEnd = count;
+  FRun.Hold(FBuffer.data(), count);
   return true;
-}
-
-int TkvRunLengthDecode::PeekChar() {
-  if (RunUsedUp() && !FillRun()) return -1;
-  return FBuffer[FIndex];
-}
-
-int TkvRunLengthDecode::GetChar() {
-  if (RunUsedUp() && !FillRun()) return -1;
-  return FBuffer[FIndex++];
-}
-
-int TkvRunLengthDecode::Read(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    if (RunUsedUp() && !FillRun()) break;
-    const int n = std::min(count - stored, FEnd - FIndex);
-    std::memcpy(bytes + stored, FBuffer.data() + FIndex, static_cast<size_t>(n));
-    FIndex += n;
-    stored += n;
-  }
-  return stored;
 }

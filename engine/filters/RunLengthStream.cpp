@@ -2,7 +2,7 @@
 
 #include "filters/RunLengthDecode.h"
 
-TkvRunLengthStream::TkvRunLengthStream(TkvStream* source, bool ownsSource)
-    : TkvFilterStream(source, ownsSource) {
-  FDecoder = std::make_unique<TkvRunLengthDecode>(source);
+TkvRunLengthStream::TkvRunLengthStream(TkvRefPtr<TkvStream> source)
+    : TkvFilterStream(std::move(source)) {
+  FDecoder = std::make_unique<TkvRunLengthDecode>(FSource.Get());
 }

@@ -5,7 +5,7 @@
 // The filter stream for run-length encoded data.
 class TkvRunLengthStream : public TkvFilterStream {
  public:
-  TkvRunLengthStream(TkvStream* source, bool ownsSource);
+  explicit TkvRunLengthStream(TkvRefPtr<TkvStream> source);
 
   int Write(const uint8_t*, int) override { return 0; }
   int64_t GetSize() override { return 0; }

@@ -12,12 +12,6 @@ constexpr int kMaxPixelSize = 0xFFFF;
 // FT_Get_CMap_Format's answer for a table of Unicode variation sequences.
 constexpr FT_Long kVariationSequencesFormat = 14;
 
-// The maps FreeType makes from the encoding inside a Type 1 or CFF program.
-bool IsBuiltInEncoding(FT_Encoding encoding) {
-  return encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
-         encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1;
-}
-
 double Pixels(FT_Pos value) {
   return static_cast<double>(value) / 64.0;
 }
@@ -149,6 +143,11 @@ int TkvFontProcessor::DrawGlyph(std::u16string_view text, int pixelSize, uint8_t
   return 0;
 }
 
+FT_FaceRec_* TkvFontProcessor::Face() {
+  if (!FLibrary || OpenFace() != 0) return nullptr;
+  return FFace.get();
+}
+
 // Opens the face once; a program FreeType rejects keeps answering with the same error.
 int TkvFontProcessor::OpenFace() {
   if (FFace || FFaceError != 0) return FFaceError;
@@ -186,30 +185,20 @@ int TkvFontProcessor::FindGlyphIndex(const TkvGlyphKey& key, uint32_t& index) {
   }
 }
 
-// Asks the character maps of the face in its own order, the built-in encoding of a Type 1
-// or CFF program first when that is set; the first map that knows the code wins. A face
-// without maps finds nothing: selecting the Unicode map first, as a face without maps
-// invites, cannot succeed either. Maps of variation sequences are passed over: they map no
-// single codes, and FreeType refuses to make them current.
+// Asks the character maps of the face in its own order; the first map that knows the code
+// wins. A face without maps finds nothing: selecting the Unicode map first, as a face without
+// maps invites, cannot succeed either. Maps of variation sequences are passed over: they map
+// no single codes, and FreeType refuses to make them current.
 int TkvFontProcessor::FindCharIndex(uint32_t code, uint32_t& index) {
   FT_Face face = FFace.get();
-  // One pass over the maps that builtInOnly admits; kNoGlyph when none knows the code.
-  auto pass = [&](bool builtInOnly) -> int {
-    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-      FT_CharMap charmap = face->charmaps[i];
-      if (builtInOnly && !IsBuiltInEncoding(charmap->encoding)) continue;
-      if (FT_Get_CMap_Format(charmap) == kVariationSequencesFormat) continue;
-      if (FT_Error error = FT_Set_Charmap(face, charmap)) return error;
-      index = FT_Get_Char_Index(face, code);
-      if (index != 0) return 0;
-    }
-    return kNoGlyph;
-  };
-  if (FBuiltInEncodingFirst) {
-    int result = pass(true);
-    if (result != kNoGlyph) return result;
+  for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+    FT_CharMap charmap = face->charmaps[i];
+    if (FT_Get_CMap_Format(charmap) == kVariationSequencesFormat) continue;
+    if (FT_Error error = FT_Set_Charmap(face, charmap)) return error;
+    index = FT_Get_Char_Index(face, code);
+    if (index != 0) return 0;
   }
-  return pass(false);
+  return kNoGlyph;
 }
 
 TkvGlyphOutline TkvFontProcessor::LoadOutline(const TkvGlyphKey& key) {

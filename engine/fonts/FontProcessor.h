@@ -73,13 +73,12 @@ class TkvFontProcessor : public TkvObject {
   // The control box of the last glyph drawn.
   const TkvGlyphBox& GlyphBox() const { return FGlyphBox; }
 
-  // Character codes look in the encoding built into a Type 1 or CFF program before the
-  // face's other maps: what a code means in a font program drawn by code. Set before the
-  // first glyph is drawn.
-  void SetBuiltInEncodingFirst(bool first) { FBuiltInEncodingFirst = first; }
+  // The face of the program, opened on the first call; nullptr when FreeType rejects the
+  // program. For lookups beyond DrawGlyph's modes (TkvGlyphLookup), which may select its
+  // character maps.
+  FT_FaceRec_* Face();
 
   // Bounds the outline memo; 0 turns it off, so that every request loads its glyph.
-
   void SetCacheSize(size_t entries) { FCache.SetMaxEntries(entries); }
   size_t CachedGlyphs() const { return FCache.Count(); }
 
@@ -106,7 +105,6 @@ class TkvFontProcessor : public TkvObject {
   std::vector<uint8_t> FFontData;
   std::string FFontPath;
   int FPixelSize;
-  bool FBuiltInEncodingFirst = false;
 
   // Declared after the library and the data so that it is closed before them.
   std::unique_ptr<FT_FaceRec_, TFaceDeleter> FFace;

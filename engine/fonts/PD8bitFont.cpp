@@ -53,7 +53,8 @@ TkvPD8bitFont::TkvPD8bitFont(TkvPDDocument* document, TkvPDDictionary* resources
   NameStyleFromFontName();
   // An embedded standard font keeps the published metrics over its descriptor's.
   if (FBuiltIn && HasFontFile()) ReadBuiltInMetrics();
-  if (!FBuiltIn)
+  // A Type 3 font's glyph space is its own whatever name it carries.
+  if (!FBuiltIn || FFontType == TkvFontFileType::ftType3)
     FFontMatrix = ReadFontMatrix(fontDict->Lookup("FontMatrix")).value_or(kIdentityMatrix);
   ChooseBaseEncoding();
   ApplyDifferences();
@@ -227,6 +228,8 @@ bool TkvPD8bitFont::DecodeChar(std::u16string_view text, int index, TkvDecodedCh
   } else {
     out.CharValue = GlyphNameToUnicode(FEncoding[code], Contains(FBaseFont, "ZapfDingbats"));
   }
+  // Type 3 glyph procedures are found by the encoding's glyph name.
+  if (FFontType == TkvFontFileType::ftType3) out.GlyphName = FEncoding[code];
   out.AdvanceX = FWidths[code];
   return true;
 }

@@ -92,5 +92,5 @@ void TkvPSTokenizer::ReadRegular(std::string& token) {
 }
 
 void TkvPSTokenizer::Append(std::string& token, char c) const {
-  if (token.size() < kMaxTokenLength) token += c;
+  if (token.size() < FMaxTokenLength) token += c;
 }

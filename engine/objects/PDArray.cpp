@@ -4,6 +4,7 @@
 
 #include "objects/ContainerCopy.h"
 #include "objects/PDNull.h"
+#include "objects/PDWriteContext.h"
 #include "streams/Stream.h"
 
 TkvPDArray::TkvPDArray(TkvPDObjectLookup* doc)
@@ -61,14 +62,14 @@ void TkvPDArray::Assign(const TkvPDBaseObject& source) {
   FStore = std::move(store);
 }
 
-int64_t TkvPDArray::WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) {
-  int64_t n = WriteObjHeader(target);
+int64_t TkvPDArray::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  TkvPDObjectId id = WrittenId(context);
+  int64_t n = WriteObjHeader(target, id);
   n += target->WriteString("[ ");
   for (const auto& item : FStore->Items()) {
-    n += item->WriteTo(target, onlyModified, xref);
+    n += item->WriteTo(target, context);
     n += target->WriteString(" ");
   }
   n += target->WriteString("]");
-  if (ObjNum() != -1) n += WriteObjTrailer(target);
-  return n;
+  return n + WriteObjTrailer(target, id);
 }

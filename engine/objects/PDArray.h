@@ -19,7 +19,7 @@ class TkvPDArray : public TkvPDBaseObject {
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   // Deep copy: every item is copied for this array's document.
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   int Count() const { return static_cast<int>(FStore->Items().size()); }
   // Item i as stored; nullptr out of range.

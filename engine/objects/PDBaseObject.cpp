@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "objects/PDWriteContext.h"
 #include "streams/Stream.h"
 
 const char* ObjectKindName(TkvObjectKind kind) {
@@ -29,22 +30,27 @@ TkvObjectKind TkvPDBaseObject::ObjectKind() const {
   return TkvObjectKind::okNone;
 }
 
-int64_t TkvPDBaseObject::WriteTo(TkvStream*, bool, TkvPDXRef*) {
+int64_t TkvPDBaseObject::WriteTo(TkvStream*, TkvPDWriteContext*) {
   return 0;
 }
 
-int64_t TkvPDBaseObject::WriteObjHeader(TkvStream* target) const {
-  if (FObjNum == -1) return 0;
-  return target->WriteString(std::to_string(FObjNum) + " " + std::to_string(FGenNum) + " obj\r\n");
+TkvPDObjectId TkvPDBaseObject::WrittenId(TkvPDWriteContext* context) const {
+  return context ? context->IndirectId(*this) : TkvPDObjectId{FObjNum, FGenNum};
 }
 
-int64_t TkvPDBaseObject::WriteObjTrailer(TkvStream* target) {
-  return target->WriteString("\r\nendobj\r\n");
+int64_t TkvPDBaseObject::WriteObjHeader(TkvStream* target, const TkvPDObjectId& id) {
+  if (id.IsDirect()) return 0;
+  return target->WriteString(std::to_string(id.Number) + " " + std::to_string(id.Generation) +
+                             " obj\r\n");
 }
 
-int64_t TkvPDBaseObject::WriteWrapped(TkvStream* target, std::string_view form) const {
-  if (FObjNum == -1) return target->WriteString(form);
-  int64_t n = WriteObjHeader(target);
+int64_t TkvPDBaseObject::WriteObjTrailer(TkvStream* target, const TkvPDObjectId& id) {
+  return id.IsDirect() ? 0 : target->WriteString("\r\nendobj\r\n");
+}
+
+int64_t TkvPDBaseObject::WriteWrapped(TkvStream* target, const TkvPDObjectId& id,
+                                      std::string_view form) {
+  int64_t n = WriteObjHeader(target, id);
   n += target->WriteString(form);
-  return n + WriteObjTrailer(target);
+  return n + WriteObjTrailer(target, id);
 }

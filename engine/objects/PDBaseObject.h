@@ -8,7 +8,8 @@
 #include "base/Object.h"
 
 class TkvStream;
-class TkvPDXRef;
+class TkvPDWriteContext;
+struct TkvPDObjectId;
 
 // The kind codes of PDF values (their order is not the order of the Is... tests).
 enum class TkvObjectKind : uint8_t {
@@ -59,9 +60,10 @@ class TkvPDBaseObject : public TkvObject {
   // Copies the numbers and the value of an object of the same kind; a source of another
   // kind leaves this object as it is.
   virtual void Assign(const TkvPDBaseObject& source) = 0;
-  // Serialises the object to target; returns the number of bytes written. Objects with
-  // an object number come wrapped as "n g obj ... endobj".
-  virtual int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref);
+  // Serialises the object to target; returns the number of bytes written. An indirect
+  // object comes wrapped as "n g obj ... endobj": without a context, one with an object
+  // number; with one, as the context says (see TkvPDWriteContext).
+  virtual int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context);
 
   bool IsNumber() const { return IsInteger() || IsReal(); }
   TkvObjectKind ObjectKind() const;
@@ -78,10 +80,12 @@ class TkvPDBaseObject : public TkvObject {
   void SetModified(bool modified) { FModified = modified; }
 
  protected:
-  // Writes form inside the indirect-object wrapper when the object has a number.
-  int64_t WriteWrapped(TkvStream* target, std::string_view form) const;
-  int64_t WriteObjHeader(TkvStream* target) const;
-  static int64_t WriteObjTrailer(TkvStream* target);
+  // The id the object is written under: its own numbers without a context.
+  TkvPDObjectId WrittenId(TkvPDWriteContext* context) const;
+  // Writes form inside the indirect-object wrapper when id is not direct.
+  static int64_t WriteWrapped(TkvStream* target, const TkvPDObjectId& id, std::string_view form);
+  static int64_t WriteObjHeader(TkvStream* target, const TkvPDObjectId& id);
+  static int64_t WriteObjTrailer(TkvStream* target, const TkvPDObjectId& id);
   void CopyNumbers(const TkvPDBaseObject& source) { SetNumbers(source.FObjNum, source.FGenNum); }
 
  private:

@@ -1,5 +1,7 @@
 #include "objects/PDBoolean.h"
 
+#include "objects/PDWriteContext.h"
+
 std::unique_ptr<TkvPDBaseObject> TkvPDBoolean::Clone() const {
   return std::make_unique<TkvPDBoolean>(FValue, ObjNum(), GenNum());
 }
@@ -10,6 +12,6 @@ void TkvPDBoolean::Assign(const TkvPDBaseObject& source) {
   FValue = static_cast<const TkvPDBoolean&>(source).FValue;
 }
 
-int64_t TkvPDBoolean::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
-  return WriteWrapped(target, FValue ? "true" : "false");
+int64_t TkvPDBoolean::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  return WriteWrapped(target, WrittenId(context), FValue ? "true" : "false");
 }

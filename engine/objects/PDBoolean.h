@@ -11,7 +11,7 @@ class TkvPDBoolean : public TkvPDBaseObject {
   bool IsBoolean() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   bool Value() const { return FValue; }
   void SetValue(bool value) { FValue = value; }

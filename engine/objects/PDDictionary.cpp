@@ -5,6 +5,8 @@
 #include "objects/PDName.h"
 #include "objects/PDNull.h"
 #include "objects/PDReal.h"
+#include "objects/PDString.h"
+#include "objects/PDWriteContext.h"
 #include "streams/Stream.h"
 
 TkvPDDictionary::TkvPDDictionary(TkvPDObjectLookup* doc)
@@ -109,15 +111,22 @@ void TkvPDDictionary::Assign(const TkvPDBaseObject& source) {
   FStore = std::move(store);
 }
 
-int64_t TkvPDDictionary::WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) {
-  int64_t n = WriteObjHeader(target);
+int64_t TkvPDDictionary::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  TkvPDObjectId id = WrittenId(context);
+  int64_t n = WriteObjHeader(target, id);
   n += target->WriteString("<<");
   for (int i = 0; i < Count(); ++i) {
-    n += target->WriteString("/" + FStore->At(i).Key + " ");
-    n += FStore->At(i).Value->WriteTo(target, onlyModified, xref);
+    const std::string& key = FStore->At(i).Key;
+    TkvPDBaseObject* value = FStore->At(i).Value.get();
+    // Keys are names: a blank or a "#" in one must be escaped like in any other name.
+    std::string head = "/";
+    head += TkvPDName::EncodeEscapes(key);
+    head += ' ';
+    n += target->WriteString(head);
+    n += value->IsString() ? static_cast<TkvPDString*>(value)->WriteValueTo(target, context, key)
+                           : value->WriteTo(target, context);
     n += target->WriteString(" ");
   }
   n += target->WriteString(">>");
-  if (ObjNum() != -1) n += WriteObjTrailer(target);
-  return n;
+  return n + WriteObjTrailer(target, id);
 }

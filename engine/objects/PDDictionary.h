@@ -23,7 +23,7 @@ class TkvPDDictionary : public TkvPDBaseObject {
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   // Deep copy: every value is copied for this dictionary's document.
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   int Count() const { return FStore->Count(); }
   // Key of entry i; empty out of range.

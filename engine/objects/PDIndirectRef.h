@@ -15,5 +15,5 @@ class TkvPDIndirectRef : public TkvPDBaseObject {
   void Assign(const TkvPDBaseObject& source) override {
     if (source.IsIndirectRef()) CopyNumbers(source);
   }
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 };

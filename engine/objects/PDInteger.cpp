@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "objects/PDWriteContext.h"
+
 std::unique_ptr<TkvPDBaseObject> TkvPDInteger::Clone() const {
   return std::make_unique<TkvPDInteger>(FValue, ObjNum(), GenNum());
 }
@@ -12,6 +14,6 @@ void TkvPDInteger::Assign(const TkvPDBaseObject& source) {
   FValue = static_cast<const TkvPDInteger&>(source).FValue;
 }
 
-int64_t TkvPDInteger::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
-  return WriteWrapped(target, std::to_string(FValue));
+int64_t TkvPDInteger::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  return WriteWrapped(target, WrittenId(context), std::to_string(FValue));
 }

@@ -11,7 +11,7 @@ class TkvPDInteger : public TkvPDBaseObject {
   bool IsInteger() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   int32_t Value() const { return FValue; }
   void SetValue(int32_t value) { FValue = value; }

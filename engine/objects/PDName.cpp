@@ -1,6 +1,7 @@
 #include "objects/PDName.h"
 
 #include "objects/HexDigits.h"
+#include "objects/PDWriteContext.h"
 
 TkvPDName::TkvPDName(std::string_view rawName) : FValue(DecodeEscapes(rawName)) {}
 
@@ -29,11 +30,10 @@ std::string TkvPDName::DecodeEscapes(std::string_view rawName) {
 }
 
 std::string TkvPDName::EncodeEscapes(std::string_view name) {
-  bool allControl = true;
-  for (unsigned char c : name) allControl = allControl && c <= 0x20;
-  if (allControl) return std::string(name);  // also the empty name
-
-  static constexpr std::string_view kEscaped = "\x07\t\n\f\r #%()/<>[]{}";
+  // White space (NUL included) and delimiters would end the name or start another token
+  // when read back, so they go out as #xx; a name made only of them is no exception.
+  static constexpr char kEscapedBytes[] = "\0\x07\t\n\f\r #%()/<>[]{}";
+  static constexpr std::string_view kEscaped(kEscapedBytes, sizeof kEscapedBytes - 1);
   std::string out;
   out.reserve(name.size());
   for (char c : name) {
@@ -64,8 +64,8 @@ void TkvPDName::Assign(const TkvPDBaseObject& source) {
   FValue = static_cast<const TkvPDName&>(source).FValue;
 }
 
-int64_t TkvPDName::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
+int64_t TkvPDName::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
   std::string form = "/";
   form += EncodeEscapes(FValue);
-  return WriteWrapped(target, form);
+  return WriteWrapped(target, WrittenId(context), form);
 }

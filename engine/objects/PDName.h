@@ -15,7 +15,7 @@ class TkvPDName : public TkvPDBaseObject {
   bool IsNameEqual(std::string_view rawName) const override;
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   const std::string& Value() const { return FValue; }
 

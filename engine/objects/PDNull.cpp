@@ -1,9 +1,11 @@
 #include "objects/PDNull.h"
 
+#include "objects/PDWriteContext.h"
+
 void TkvPDNull::Assign(const TkvPDBaseObject& source) {
   if (source.IsNull()) CopyNumbers(source);
 }
 
-int64_t TkvPDNull::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
-  return WriteWrapped(target, "null");
+int64_t TkvPDNull::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  return WriteWrapped(target, WrittenId(context), "null");
 }

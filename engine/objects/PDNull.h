@@ -10,5 +10,5 @@ class TkvPDNull : public TkvPDBaseObject {
   bool IsNull() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override { return std::make_unique<TkvPDNull>(); }
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 };

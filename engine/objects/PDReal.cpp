@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "objects/PDWriteContext.h"
+
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -59,6 +61,6 @@ void TkvPDReal::Assign(const TkvPDBaseObject& source) {
   FValue = static_cast<const TkvPDReal&>(source).FValue;
 }
 
-int64_t TkvPDReal::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
-  return WriteWrapped(target, Format(FValue));
+int64_t TkvPDReal::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  return WriteWrapped(target, WrittenId(context), Format(FValue));
 }

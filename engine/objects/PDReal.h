@@ -14,7 +14,7 @@ class TkvPDReal : public TkvPDBaseObject {
   bool IsReal() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   long double Value() const { return FValue; }
   void SetValue(long double value) { FValue = value; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "objects/PDWriteContext.h"
 #include "streams/StreamExceptions.h"
 
 TkvPDStream::TkvPDStream(TkvPDObjectLookup* doc)
@@ -62,13 +63,44 @@ std::string TkvPDStream::ReadAll(size_t maxBytes) {
   return bytes;
 }
 
-int64_t TkvPDStream::WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) {
-  int64_t n = WriteObjHeader(target);
+namespace {
+
+int64_t WriteBytes(TkvStream* target, std::string_view bytes) {
+  // Stream writes count in int: very large data goes out in pieces.
+  constexpr size_t kPiece = size_t{1} << 30;
+  int64_t n = 0;
+  for (size_t at = 0; at < bytes.size(); at += kPiece) {
+    std::string_view piece = bytes.substr(at, kPiece);
+    n += target->Write(reinterpret_cast<const uint8_t*>(piece.data()),
+                       static_cast<int>(piece.size()));
+  }
+  return n;
+}
+
+}  // namespace
+
+int64_t TkvPDStream::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  TkvPDObjectId id = WrittenId(context);
+  int64_t n = WriteObjHeader(target, id);
+  if (context) {
+    TkvPDStreamBody body = context->StreamBody(*this);
+    if (body.Dict) n += body.Dict->WriteTo(target, context);
+    n += target->WriteString("\r\nstream\r\n");
+    n += WriteBytes(target, body.Data);
+  } else {
+    n += WriteStored(target);
+  }
+  n += target->WriteString("\r\nendstream");
+  return n + WriteObjTrailer(target, id);
+}
+
+int64_t TkvPDStream::WriteStored(TkvStream* target) {
+  int64_t n = 0;
   if (FDict) {
     // The dictionary goes out in direct form, without a wrapper of its own.
     int32_t num = FDict->ObjNum(), gen = FDict->GenNum();
     FDict->SetNumbers(-1, -1);
-    n += FDict->WriteTo(target, onlyModified, xref);
+    n += FDict->WriteTo(target, nullptr);
     FDict->SetNumbers(num, gen);
   }
   n += target->WriteString("\r\nstream\r\n");
@@ -78,6 +110,5 @@ int64_t TkvPDStream::WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xr
     n += target->CopyFrom(stored, static_cast<int>(stored->GetSize()));
     stored->Close();
   }
-  if (ObjNum() != -1) n += target->WriteString("\r\nendstream\r\nendobj\r\n");
   return n;
 }

@@ -24,8 +24,10 @@ class TkvPDStream : public TkvPDBaseObject {
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   // Shares the source's data stream and takes a deep copy of its dictionary.
   void Assign(const TkvPDBaseObject& source) override;
-  // The dictionary, "stream", the stored bytes and, for an indirect stream, the end.
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  // The dictionary, "stream", the data, "endstream" and, for an indirect stream, "endobj".
+  // Without a context the data are the stored bytes under the stream's own dictionary;
+  // with one, what the context's StreamBody gives.
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
 
   TkvPDDictionary* Dict() const { return FDict.get(); }
   void SetDict(std::unique_ptr<TkvPDDictionary> dict) { FDict = std::move(dict); }
@@ -37,6 +39,9 @@ class TkvPDStream : public TkvPDBaseObject {
   std::string ReadAll(size_t maxBytes = SIZE_MAX);
 
  private:
+  // The dictionary in direct form, "stream" and the stored bytes.
+  int64_t WriteStored(TkvStream* target);
+
   TkvRefPtr<TkvStream> FData;
   std::unique_ptr<TkvPDDictionary> FDict;
   TkvPDObjectLookup* FDoc = nullptr;

@@ -5,6 +5,7 @@
 
 #include "base/CodePage.h"
 #include "objects/HexDigits.h"
+#include "objects/PDWriteContext.h"
 
 namespace {
 
@@ -137,6 +138,16 @@ void TkvPDString::Assign(const TkvPDBaseObject& source) {
   FIsHex = string.FIsHex;
 }
 
-int64_t TkvPDString::WriteTo(TkvStream* target, bool, TkvPDXRef*) {
-  return WriteWrapped(target, FIsHex ? "<" + FData + ">" : EscapeLiteral(FData));
+std::string TkvPDString::PlainForm() const {
+  return FIsHex ? "<" + FData + ">" : EscapeLiteral(FData);
+}
+
+int64_t TkvPDString::WriteTo(TkvStream* target, TkvPDWriteContext* context) {
+  return WriteValueTo(target, context, {});
+}
+
+int64_t TkvPDString::WriteValueTo(TkvStream* target, TkvPDWriteContext* context,
+                                  std::string_view key) {
+  std::string form = context ? context->StringForm(*this, key) : PlainForm();
+  return WriteWrapped(target, WrittenId(context), form);
 }

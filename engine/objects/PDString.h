@@ -15,7 +15,12 @@ class TkvPDString : public TkvPDBaseObject {
   bool IsString() const override { return true; }
   std::unique_ptr<TkvPDBaseObject> Clone() const override;
   void Assign(const TkvPDBaseObject& source) override;
-  int64_t WriteTo(TkvStream* target, bool onlyModified, TkvPDXRef* xref) override;
+  int64_t WriteTo(TkvStream* target, TkvPDWriteContext* context) override;
+  // WriteTo for a string stored under key in a dictionary (the context may write strings
+  // under some keys differently).
+  int64_t WriteValueTo(TkvStream* target, TkvPDWriteContext* context, std::string_view key);
+  // The form as stored: "<" + digits + ">" for a hex string, "(" + escaped bytes + ")" else.
+  std::string PlainForm() const;
 
   bool IsHex() const { return FIsHex; }
   // The stored data: the hex digits of a hex string, the bytes of a literal one.

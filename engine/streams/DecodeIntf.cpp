@@ -1,18 +1,24 @@
 #include "streams/DecodeIntf.h"
 
+#include "base/CharClass.h"
+#include "streams/ReadByteWise.h"
+#include "streams/Stream.h"
 #include "streams/StreamExceptions.h"
 
 int TkvDecode::Read(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    int c = GetChar();
-    if (c < 0) break;
-    bytes[stored++] = static_cast<uint8_t>(c);
-  }
-  return stored;
+  return ReadByteWise(bytes, count, [this] { return GetChar(); });
 }
 
 TkvStream& TkvDecode::SourceOrThrow() const {
   if (!FSource) throw ExInvalidStream();
   return *FSource;
+}
+
+int TkvDecode::NextNonWhiteChar() const {
+  TkvStream& source = SourceOrThrow();
+  int c;
+  do {
+    c = source.GetChar();
+  } while (CharClass::IsWhite(c));
+  return c;
 }

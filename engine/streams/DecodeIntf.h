@@ -44,6 +44,9 @@ class TkvDecode : public TkvDecodeBase {
  protected:
   // The source; raises ExInvalidStream when there is none.
   TkvStream& SourceOrThrow() const;
+  // The next source byte that is not white space; -1 at the end of the source. Raises
+  // ExInvalidStream without a source.
+  int NextNonWhiteChar() const;
 
   TkvStream* FSource;
 };

@@ -1,7 +1,7 @@
 #include "streams/EmbededStream.h"
 
-TkvEmbededStream::TkvEmbededStream(TkvStream* source, bool limited, int count)
-    : FSource(source), FRemaining(count), FLimited(limited) {}
+TkvEmbededStream::TkvEmbededStream(TkvRefPtr<TkvStream> source, bool limited, int count)
+    : FSource(std::move(source)), FRemaining(count), FLimited(limited) {}
 
 int TkvEmbededStream::GetChar() {
   if (FLimited && FRemaining <= 0) return -1;

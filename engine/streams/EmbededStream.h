@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/RefPtr.h"
 #include "streams/BaseStream.h"
 
 // A counted view over another stream: when limited it hands out at most count bytes of
 // the source. Objects inside an object stream and inline image data are read through one.
 class TkvEmbededStream : public TkvBaseStream {
  public:
-  // The source is not owned and must outlive the view.
-  TkvEmbededStream(TkvStream* source, bool limited, int count);
+  TkvEmbededStream(TkvRefPtr<TkvStream> source, bool limited, int count);
 
   int Write(const uint8_t*, int) override { return 0; }
   int PeekChar() override;
@@ -23,7 +23,7 @@ class TkvEmbededStream : public TkvBaseStream {
   void MoveStart(int64_t) override {}
 
  private:
-  TkvStream* FSource;
+  TkvRefPtr<TkvStream> FSource;
   int FRemaining;
   bool FLimited;
 };

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -73,10 +72,7 @@ int64_t TkvFileDataStream::Read(void* buffer, int64_t count) {
     FPosition += n;
     return n;
   }
-  int64_t n = std::clamp<int64_t>(FSize - FPosition, 0, std::max<int64_t>(count, 0));
-  if (n > 0) std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
-  FPosition += n;
-  return n;
+  return ReadBlock(FData, FSize, buffer, count);
 }
 
 int64_t TkvFileDataStream::Write(const void* buffer, int64_t count) {
@@ -85,14 +81,6 @@ int64_t TkvFileDataStream::Write(const void* buffer, int64_t count) {
   int64_t n = static_cast<int64_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), FOutput));
   FPosition += n;
   return n;
-}
-
-int64_t TkvFileDataStream::Seek(int64_t offset, TkvSeekOrigin origin) {
-  int64_t base = origin == TkvSeekOrigin::soBeginning ? 0
-                 : origin == TkvSeekOrigin::soCurrent ? FPosition
-                                                      : Size();
-  FPosition = std::max<int64_t>(base + offset, 0);
-  return FPosition;
 }
 
 int64_t TkvFileDataStream::Size() const {

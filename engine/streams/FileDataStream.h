@@ -21,8 +21,6 @@ class TkvFileDataStream : public TkvDataStream {
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
-  int64_t Seek(int64_t offset, TkvSeekOrigin origin) override;
-  int64_t Position() const override { return FPosition; }
   int64_t Size() const override;
   const uint8_t* Memory() const override { return FData; }
 
@@ -38,5 +36,4 @@ class TkvFileDataStream : public TkvDataStream {
   bool FMapped = false;
   std::string FLoaded;  // content when the file could not be mapped
   std::FILE* FOutput = nullptr;
-  int64_t FPosition = 0;
 };

@@ -2,11 +2,6 @@
 
 #include "streams/StreamExceptions.h"
 
-TkvFilterStream::~TkvFilterStream() {
-  // The source goes first, then the encoder and decoder that were bound to it.
-  if (FOwnsSource && FSource) FSource->Release();
-}
-
 int TkvFilterStream::ReadBuffer(uint8_t* bytes, int count) {
   if (count <= 0) return 0;
   // Filters without a decoder serve their bytes through their own GetChar.

@@ -3,17 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "base/RefPtr.h"
 #include "streams/DecodeIntf.h"
 #include "streams/EncodeIntf.h"
 #include "streams/Stream.h"
 
 // A stream that decodes the data of its source stream through a decoder (and encodes
 // through an encoder). Chains of filter streams read one another, innermost first; each
-// stream the filter chain builder creates owns its source, so releasing the outermost
-// stream releases the whole chain.
+// filter stream holds a reference to its source, so releasing the outermost stream
+// releases the whole chain.
 class TkvFilterStream : public TkvStream {
  public:
-  TkvFilterStream(TkvStream* source, bool ownsSource) : FSource(source), FOwnsSource(ownsSource) {}
+  explicit TkvFilterStream(TkvRefPtr<TkvStream> source) : FSource(std::move(source)) {}
 
   int Write(const uint8_t* buffer, int count) override = 0;
   int PeekChar() override { return FDecoder->PeekChar(); }
@@ -34,15 +35,13 @@ class TkvFilterStream : public TkvStream {
 
   virtual bool Authenticate(TkvEncryptionSettings& settings, const std::string& password);
 
-  TkvStream* Source() const { return FSource; }
-  // Makes this stream release its source when it is freed.
-  void SetOwnsSource(bool owns) { FOwnsSource = owns; }
+  TkvStream* Source() const { return FSource.Get(); }
 
  protected:
-  ~TkvFilterStream() override;
+  ~TkvFilterStream() override = default;
 
+  // Declared first so that it is released last: the encoder and decoder read it.
+  TkvRefPtr<TkvStream> FSource;
   std::unique_ptr<TkvEncode> FEncoder;
   std::unique_ptr<TkvDecode> FDecoder;
-  TkvStream* FSource;
-  bool FOwnsSource;
 };

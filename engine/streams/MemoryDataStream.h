@@ -16,8 +16,6 @@ class TkvMemoryDataStream : public TkvDataStream {
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
-  int64_t Seek(int64_t offset, TkvSeekOrigin origin) override;
-  int64_t Position() const override { return FPosition; }
   int64_t Size() const override { return static_cast<int64_t>(FBytes.size()); }
   const uint8_t* Memory() const override { return FBytes.data(); }
 
@@ -26,5 +24,4 @@ class TkvMemoryDataStream : public TkvDataStream {
 
  private:
   std::vector<uint8_t> FBytes;
-  int64_t FPosition = 0;
 };

@@ -1,14 +1,12 @@
 #include "streams/MemoryStream.h"
 
-TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited,
-                                 bool ownsStream)
-    : FStream(stream), FStart(start), FLength(length), FLimited(limited) {
-  if (ownsStream) FOwnedStream.reset(stream);
+TkvMemoryStream::TkvMemoryStream(TkvDataStream* stream, int64_t start, int64_t length, bool limited)
+    : TkvWindowStream(stream, start, length, limited) {
   FStream->Seek(FStart, TkvSeekOrigin::soBeginning);
 }
 
 TkvMemoryStream::TkvMemoryStream(std::unique_ptr<TkvDataStream> stream)
-    : TkvMemoryStream(stream.get(), 0, stream->Size(), false, false) {
+    : TkvMemoryStream(stream.get(), 0, stream->Size(), false) {
   FOwnedStream = std::move(stream);
 }
 
@@ -17,7 +15,7 @@ TkvMemoryStream::~TkvMemoryStream() {
 }
 
 bool TkvMemoryStream::AtLimit() const {
-  return FLimited && FStream->Position() >= FStart + FLength;
+  return FLimited && FStream->Position() >= End();
 }
 
 int TkvMemoryStream::GetChar() {
@@ -34,20 +32,8 @@ int TkvMemoryStream::PeekChar() {
   return byte;
 }
 
-int TkvMemoryStream::Write(const uint8_t* buffer, int count) {
-  return static_cast<int>(FStream->Write(buffer, count));
-}
-
-int TkvMemoryStream::WriteByte(uint8_t b) {
-  return Write(&b, 1);
-}
-
 int64_t TkvMemoryStream::GetPosition() {
   return FStream->Position();
-}
-
-int64_t TkvMemoryStream::GetSize() {
-  return FStream->Size();
 }
 
 void TkvMemoryStream::Reset() {
@@ -66,7 +52,7 @@ void TkvMemoryStream::Close() {
 }
 
 TkvBaseStream* TkvMemoryStream::CreateSubStream(int64_t start, int64_t length, bool limited) {
-  return new TkvMemoryStream(FStream, start, length, limited, false);
+  return new TkvMemoryStream(FStream, start, length, limited);
 }
 
 void TkvMemoryStream::MoveStart(int64_t delta) {

@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-int32_t TkvStream::Release() {
-  int32_t count = --FRefCount;
-  if (count == 0) delete this;  // the intrusive count owns the stream
-  return count;
-}
+#include "streams/ReadByteWise.h"
 
 int TkvStream::ReadBuffer(uint8_t* bytes, int count) {
-  int stored = 0;
-  while (stored < count) {
-    int c = GetChar();
-    if (c < 0) break;
-    bytes[stored++] = static_cast<uint8_t>(c);
-  }
-  return stored;
+  return ReadByteWise(bytes, count, [this] { return GetChar(); });
 }
 
 int TkvStream::WriteString(std::string_view s) {

@@ -4,23 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "base/Object.h"
+#include "base/RefCounted.h"
 #include "streams/DataStream.h"
 #include "streams/StreamKind.h"
 
 // The engine's byte stream. Readers make a pass with Reset, GetChar until it returns -1,
 // then Close. Streams are reference-counted: the constructor leaves the count at 1 and
 // whoever drops the last reference with Release frees the stream (see TkvRefPtr).
-class TkvStream : public TkvObject {
+class TkvStream : public TkvRefCounted {
  public:
-  TkvStream() = default;
-  TkvStream(const TkvStream&) = delete;
-  TkvStream& operator=(const TkvStream&) = delete;
-
-  int32_t AddRef() { return ++FRefCount; }
-  // Drops one reference and frees the stream when none is left; returns the new count.
-  int32_t Release();
-
   // Writes raw bytes; returns the number written.
   virtual int Write(const uint8_t* buffer, int count) = 0;
   // The next byte (0..255) without consuming it, or -1 at the end of the data.
@@ -59,7 +51,4 @@ class TkvStream : public TkvObject {
  protected:
   // Only Release destroys a stream.
   ~TkvStream() override = default;
-
- private:
-  int32_t FRefCount = 1;
 };

@@ -139,7 +139,7 @@ def check_file(orvex, corpus, name, work, counts):
         if crashed(info):
             failures.append(f"{name} {damage}: info {crashed(info)}")
             continue
-        if info.returncode == 0 and b"Repaired: yes" not in info.stdout:
+        if info.returncode == 0 and not re.search(rb"Repaired:\s+yes", info.stdout):
             failures.append(f"{name} {damage}: opened without saying it was repaired")
         result, repaired = render_orvex(orvex, damaged, os.path.join(work, damage + "-orvex"),
                                         password)

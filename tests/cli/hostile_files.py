@@ -8,6 +8,7 @@ usage: hostile_files.py ORVEX [--sanitized]
 With --sanitized (a sanitizer build) the memory limit is left out (the sanitizers reserve
 their own) and the time allowed is ten times longer."""
 import os
+import re
 import resource
 import subprocess
 import sys
@@ -101,7 +102,7 @@ def xrefstm_chain():
     out += b"".join(b"%010d 00000 n \n" % offsets[n] for n in (1, 2, 3))
     out += b"trailer\n<< /Size 4 /Root 1 0 R /XRefStm %d >>\nstartxref\n%d\n%%%%EOF\n" % (
         start, newest)
-    return bytes(out), b"Pages: 1"
+    return bytes(out), rb"Pages:\s+1\n"
 
 
 def length_chain():
@@ -136,13 +137,13 @@ def objstm_length_chain():
     rows[4] = (2, 1000 + depth - 1, 0)
     size = 5000 + depth + 2
     table = entries(rows.get(n, (0, 0, 0)) for n in range(size))
-    return xref_stream_tail(body, size, b"/Size %d /W [1 4 2]" % size, table), b"Pages: 1"
+    return xref_stream_tail(body, size, b"/Size %d /W [1 4 2]" % size, table), rb"Pages:\s+1\n"
 
 
 def xref_zero_widths():
     """A cross-reference stream with /W [0 0 0] and a huge /Size."""
     out, _ = one_page().body()
-    return xref_stream_tail(out, 9, b"/Size 2000000000 /W [0 0 0]", b""), b"Pages: 1"
+    return xref_stream_tail(out, 9, b"/Size 2000000000 /W [0 0 0]", b""), rb"Pages:\s+1\n"
 
 
 def xref_index_beyond_data():
@@ -151,7 +152,7 @@ def xref_index_beyond_data():
     rows = [(1, offsets[n], 0) for n in (1, 2, 3)]
     index = b"/Index [1 3 4 2000000000 100 2000000]"
     return xref_stream_tail(out, 9, b"/Size 2000000000 /W [1 4 2] " + index,
-                            entries(rows)), b"Pages: 1"
+                            entries(rows)), rb"Pages:\s+1\n"
 
 
 def xref_sparse_then_dense():
@@ -163,14 +164,14 @@ def xref_sparse_then_dense():
     data = zlib.compress(entries(rows, (1, 4, 1)))
     index = b"/Index [4000000 %d 1 %d]" % (count, count + 3)
     return xref_stream_tail(out, 9, b"/Size 4000000 /W [1 4 1] /Filter /FlateDecode " + index,
-                            data), b"Pages: 1"
+                            data), rb"Pages:\s+1\n"
 
 
 def xref_stream_bomb():
     """A cross-reference stream that inflates to 512 MB."""
     out, _ = one_page().body()
     return xref_stream_tail(out, 9, b"/Size 100 /W [1 0 0] /Filter /FlateDecode",
-                            bomb(512 << 20)), b"Pages: 1"
+                            bomb(512 << 20)), rb"Pages:\s+1\n"
 
 
 def objstm_alternation():
@@ -201,26 +202,44 @@ def objstm_alternation():
         rows[100 + k] = (2, 10 + k % streams, k // streams)
     size = 100 + kids
     table = entries(rows.get(n, (0, 0, 0)) for n in range(size))
-    return xref_stream_tail(out, size, b"/Size %d /W [1 4 2]" % size, table), b"Pages: 600"
-
-
-def page_count_huge():
-    """A page tree that claims 2147483647 pages and has one."""
-    return one_page(count=2147483647).build(), b"Page 1 MediaBox"
+    return xref_stream_tail(out, size, b"/Size %d /W [1 4 2]" % size, table), rb"Pages:\s+600\n"
 
 
 # Pages: the files below are rendered, not only opened.
 
-def page(content, resources=b"<< >>", extra=None):
+def page(content, resources=b"<< >>", extra=None, count=1):
     """A one-page file whose content stream is content (Flate-compressed) and whose
-    resources are given; extra: further numbered object bodies."""
-    pdf = one_page()
+    resources are given; extra: further numbered object bodies; count: what the page tree
+    claims."""
+    pdf = one_page(count=count)
     pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
                b"/Resources %s >>" % resources)
     pdf.stream(4, b"/Filter /FlateDecode", zlib.compress(content))
     for number, body in (extra or {}).items():
         pdf.add(number, body)
     return pdf.build()
+
+
+def page_count_huge(command):
+    """A page tree that claims 2147483647 pages and has one, with a word on it: every
+    subcommand walks the page found."""
+    words = page(b"BT /F1 12 Tf 10 10 Td (word) Tj ET",
+                 b"<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                 count=2147483647)
+    expected = {"info": rb"Page\s+1 MediaBox", "text": b"word", "search": b"word"}[command[0]]
+    return words, expected, command
+
+
+def page_count_huge_info():
+    return page_count_huge(["info", "--pages", "1-"])
+
+
+def page_count_huge_text():
+    return page_count_huge(["text"])
+
+
+def page_count_huge_search():
+    return page_count_huge(["search", "word"])
 
 
 LONG_PATH = b"0 0 m " + b"1 1 l " * 200000
@@ -255,6 +274,11 @@ def operators_over_many_streams():
     pdf.add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [%s] >>" % refs)
     pdf.stream(5, b"/Filter /FlateDecode", zlib.compress(b"n " * 500000))
     return pdf.build(), None
+
+
+# The page's whole operator budget takes most of a second on a busy machine; a budget per
+# stream would run ten times as many.
+operators_over_many_streams.seconds = 3.0
 
 
 def one_font_many_names():
@@ -325,7 +349,7 @@ def glyph_far_outside():
 
 FIXTURES = [xrefstm_chain, length_chain, objstm_length_chain, xref_zero_widths,
             xref_index_beyond_data, xref_sparse_then_dense, xref_stream_bomb, objstm_alternation,
-            page_count_huge]
+            page_count_huge_info, page_count_huge_text, page_count_huge_search]
 RENDERED = [deep_saves_long_path, path_past_the_point_bound, forms_inherit_long_path,
             operators_over_many_streams, one_font_many_names, one_image_many_times,
             ccitt_rows_int_min, image_huge_bits, glyph_far_outside]
@@ -337,14 +361,14 @@ def limit_memory():
 
 
 def run_fixture(orvex, fixture, sanitized, folder, rendered):
-    data, expected = fixture()
+    data, expected, *arguments = fixture()
     path = f"{folder}/{fixture.__name__}.pdf"
     with open(path, "wb") as out:
         out.write(data)
-    command = [orvex, "info", path]
+    command = [orvex] + (arguments[0] if arguments else ["info"]) + [path]
     if rendered:
         command = [orvex, "render", "--dpi", "36", "--out", f"{folder}/page-%d.png", path]
-    allowed = SECONDS * (10 if sanitized else 1)
+    allowed = getattr(fixture, "seconds", SECONDS) * (10 if sanitized else 1)
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     try:
         result = subprocess.run(command, capture_output=True, timeout=allowed * 30,
@@ -354,11 +378,12 @@ def run_fixture(orvex, fixture, sanitized, folder, rendered):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     elapsed = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
     stderr = result.stderr.decode("utf-8", "replace")
-    if result.returncode not in (0, 1) or "Sanitizer" in stderr or "runtime error" in stderr:
+    # 1: the file is refused or damaged; 2: search's status for an incomplete search.
+    if result.returncode not in (0, 1, 2) or "Sanitizer" in stderr or "runtime error" in stderr:
         return f"exit {result.returncode}: {stderr[-1500:]}"
-    if result.returncode == 1 and not stderr.strip():
+    if result.returncode != 0 and not stderr.strip():
         return "failed without a message"
-    if expected and expected not in result.stdout:
+    if expected and not re.search(expected, result.stdout):
         return f"expected {expected!r} in: {result.stdout[-500:]!r} {stderr[-300:]}"
     if elapsed > allowed:
         return f"took {elapsed:.2f} s of processor time"

@@ -10,11 +10,11 @@ no channel definition, which orvex reads as RGB and opacity), and CMYK images, w
 conversion to RGB is the engine's own rather than mutool's plain complement."""
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 from pdf_file import assemble_pdf
+from peer_render import read_ppm, render_pair
 
 CELL = 21  # odd, so that a device pixel sits on the centre of each square
 TOLERANCE = 3  # per channel, 0-255
@@ -59,21 +59,6 @@ def build_pdf(width, height, image_dict, data, globals_data=None):
     if globals_data is not None:
         objects.append(stream % (len(globals_data), globals_data))
     return assemble_pdf(objects)
-
-
-def read_ppm(path):
-    """Width, height and RGB bytes of a binary PPM."""
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + width * height * 3]
 
 
 def cases(data_dir):
@@ -121,15 +106,10 @@ def main():
             with open(pdf, "wb") as f:
                 f.write(build_pdf(width, height, image_dict, data, globals_data))
             ours, theirs = os.path.join(tmp, f"{index}-o.ppm"), os.path.join(tmp, f"{index}-m.ppm")
-            runs = [[orvex, "render", "--dpi", "72", "--out", ours, pdf],
-                    [mutool, "draw", "-q", "-r", "72", "-o", theirs, pdf]]
-            for command in runs:
-                result = subprocess.run(command, capture_output=True, timeout=60)
-                if result.returncode != 0:
-                    print(f"{label}: {command[0]} exit {result.returncode}\n"
-                          f"{result.stderr.decode('utf-8', 'replace')[-2000:]}")
-                    failures += 1
-                    break
+            failure = render_pair(orvex, mutool, pdf, ours, theirs)
+            if failure:
+                print(f"{label}: {failure}")
+                failures += 1
             else:
                 worst = compare(ours, theirs)
                 ok = isinstance(worst, int) and worst <= TOLERANCE

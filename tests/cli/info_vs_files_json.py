@@ -25,12 +25,15 @@ def main():
         if name in PASSWORDS:
             command += ["--password", PASSWORDS[name]]
         result = subprocess.run(command + [path], capture_output=True, timeout=60)
-        lines = dict(
-            line.split(": ", 1) for line in result.stdout.decode("utf-8", "replace").splitlines()
-            if ": " in line)
+        # pdfinfo's layout: "Label:" padded, then the value; encryption details follow the
+        # yes in parentheses.
+        lines = dict((key, value.strip()) for key, value in (
+            line.split(":", 1) for line in result.stdout.decode("utf-8", "replace").splitlines()
+            if ":" in line))
         want_pages = str(entry["pages"])
         want_encrypted = "yes" if entry["encrypted"] else "no"
-        got = (result.returncode, lines.get("Pages"), lines.get("Encrypted"))
+        encrypted = lines.get("Encrypted", "").split(" ")[0]
+        got = (result.returncode, lines.get("Pages"), encrypted)
         if got != (0, want_pages, want_encrypted):
             failures += 1
             print(f"{name}: expected pages {want_pages}, encrypted {want_encrypted}; got exit "

@@ -3,6 +3,7 @@
 the engine), and `render` fails with a clear message and exit status 1 instead of crashing.
 Writes its own one-page PDF."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -31,7 +32,7 @@ def main():
             file.write(minimal_pdf())
 
         info = subprocess.run([lone, "info", pdf], capture_output=True, text=True, timeout=60)
-        if info.returncode != 0 or "Pages: 1" not in info.stdout:
+        if info.returncode != 0 or not re.search(r"^Pages:\s+1$", info.stdout, re.M):
             failures.append("info without the module: exit %d, %r" % (info.returncode,
                                                                       info.stdout + info.stderr))
 

@@ -541,7 +541,7 @@ TEST_F(ColorSpaceTest, IndexedUsesTheBaseDecodeRanges) {
   TkvPDColorSpace& space = Space(std::string("[/Indexed ") + kLabWhite + " 0 <FF8000>]");
   const auto& indexed = static_cast<const TkvPDIndexedColorSpace&>(space);
   TColor base;
-  ASSERT_TRUE(indexed.BaseColor(Color({0}), base));
+  ASSERT_TRUE(indexed.ToBase(Color({0}), base));
   EXPECT_EQ(base[0], 100 * kOne);
   EXPECT_EQ(base[1], TkvPDColorSpace::ToFixed(-100 + 128 / 255.0 * 200));
   EXPECT_EQ(base[2], -100 * kOne);

@@ -243,6 +243,14 @@ TEST(PostScriptFunctionTest, MalformedProgramsAreRefused) {
   EXPECT_EQ(CreateFunction(parser.GetObj().get()), nullptr);
 }
 
+TEST(PostScriptFunctionTest, WordsAreReadWholeBetweenBracesAndComments) {
+  // A number may be longer than any name a CMap tokenizer keeps.
+  const std::string longNumber = "{ pop 0." + std::string(200, '0') + "1 1e201 mul }";
+  RunCases({{longNumber.c_str(), {0}, {1}},
+            {"{2 mul%a comment\r1 add}", {3}, {7}},
+            {"{dup 0 gt{pop 1}{pop -1}ifelse}", {5}, {1}}});
+}
+
 TEST(PostScriptFunctionTest, DeepNestingCompilesWithoutRecursion) {
   // 10000 nested conditionals: the compiler keeps its own stack of open procedures.
   const int depth = 10000;

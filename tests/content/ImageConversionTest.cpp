@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         TDepthCase{4, 3, 2, Bytes({0x0F, 0x5A, 0x12, 0x3F}), {0, 255, 85, 17, 34, 51}},
         TDepthCase{8, 3, 1, Bytes({0, 127, 255}), {0, 127, 255}},
         // 16 bits: the high byte of each sample.
-        TDepthCase{16, 3, 1, Bytes({0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}), {0x12, 0xAB, 0xFF}}));
+        TDepthCase{16, 3, 1, Bytes({0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}), {0x12, 0xAB, 0xFF}}),
+    [](const auto& info) {
+      return TestSupport::CaseName(info.index, std::to_string(info.param.Bits) + " bits");
+    });
 
 TEST(ImageConversionTest, SixteenBitRGBTakesTheHighBytes) {
   TkvImagePixels pixels = Convert("/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 16",
@@ -470,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(
         "/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 3",
         "/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 32",
         "/Width 1 /Height 1 /ColorSpace /DeviceGray",
-        "/Width 1 /Height 1 /ColorSpace [/Pattern] /BitsPerComponent 8"));
+        "/Width 1 /Height 1 /ColorSpace [/Pattern] /BitsPerComponent 8"),
+    [](const auto& info) { return TestSupport::CaseName(info.index, info.param); });
 
 // ---- data that ends early ----
 

@@ -30,8 +30,9 @@ struct TDecoded {
 };
 
 TDecoded Decode(const std::string& jpeg) {
-  auto* source = new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::string_view(jpeg)));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(source, true, -1));
+  auto source = TkvRefPtr<TkvStream>::Adopt(
+      new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::string_view(jpeg))));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(source, -1));
   TDecoded decoded;
   decoded.Samples = TestSupport::ReadAllChars(*stream);
   stream->Reset();
@@ -147,12 +148,12 @@ TEST(DCTImageTest, WriteDCTHandsTheStoredJpegOn) {
   ImageTestDocument doc(pdf);
   for (int number : {10, 11}) {
     TkvMemoryDataStream target;
-    auto out = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&target, 0, 0, false, false));
+    auto out = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&target, 0, 0, false));
     ASSERT_TRUE(doc.Image(number)->WriteDCT(*out)) << number;
     EXPECT_EQ(std::string(target.Bytes().begin(), target.Bytes().end()), jpeg) << number;
   }
   TkvMemoryDataStream target;
-  auto out = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&target, 0, 0, false, false));
+  auto out = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&target, 0, 0, false));
   EXPECT_FALSE(doc.Image(12)->WriteDCT(*out));
   EXPECT_EQ(target.Size(), 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "base/RefPtr.h"
 #include "content/PDImageStream.h"
 #include "streams/MemoryDataStream.h"
@@ -56,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         TUnpackCase{4, 1, 3, {0x12, 0x3F, 0xAB}, {{1, 2, 3}, {10, 11}}},
         TUnpackCase{8, 2, 2, {1, 2, 3, 4, 5, 6, 7}, {{1, 2, 3, 4}, {5, 6, 7}}},
         // A sample whose low byte is missing is not handed out.
-        TUnpackCase{16, 1, 2, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE}, {{0x12, 0x56}, {0x9A}}}));
+        TUnpackCase{16, 1, 2, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE}, {{0x12, 0x56}, {0x9A}}}),
+    [](const auto& info) {
+      return TestSupport::CaseName(info.index, std::to_string(info.param.Bits) + " bits " +
+                                                   std::to_string(info.param.Components) +
+                                                   " components");
+    });
 
 TEST(ImageStreamTest, SixteenBitSamplesHandOutEightBits) {
   TkvPDImageStream rows(nullptr, 16, 1, 1);

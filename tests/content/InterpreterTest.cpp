@@ -5,6 +5,7 @@
 
 #include "PdfBuilder.h"
 #include "RecordingDevice.h"
+#include "TestSupport.h"
 #include "content/PDContentStream.h"
 #include "content/PDContents.h"
 #include "content/PDExportDevice.h"
@@ -81,6 +82,10 @@ struct BodyCase {
 
 class InterpreterBodyTest : public InterpreterTest, public testing::WithParamInterface<BodyCase> {};
 
+std::string ContentName(const testing::TestParamInfo<BodyCase>& info) {
+  return TestSupport::CaseName(info.index, info.param.Content);
+}
+
 TEST_P(InterpreterBodyTest, Calls) {
   EXPECT_EQ(Body(GetParam().Content), GetParam().Calls);
 }
@@ -100,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "FillSpace;FillColor 0 0 0;Clip [0,0 1,1 ];Stroke [0,0 2,2 ];"},
                     BodyCase{"1 0 0 1 5 6 cm", "Matrix 1 5 6;"},
                     BodyCase{"[3 1] 2 d [] 0 d", "Dash 2 2;Dash 0 0;"},
-                    BodyCase{"unknown 1 2 3 foo 0 0 m 1 0 l S", "Stroke [0,0 1,0 ];"}));
+                    BodyCase{"unknown 1 2 3 foo 0 0 m 1 0 l S", "Stroke [0,0 1,0 ];"}),
+    ContentName);
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, InterpreterBodyTest,
@@ -112,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"/DeviceRGB cs 0 1 scn", "FillSpace;FillColor 0 0 0;"},
                     BodyCase{"/NoSuchSpace cs", ""},
                     BodyCase{"/G1 gs /G2 gs /Nope gs",
-                             "StrokeAlpha 0.5;FillAlpha 1;StrokeAlpha 0.5;FillAlpha 0.25;"}));
+                             "StrokeAlpha 0.5;FillAlpha 1;StrokeAlpha 0.5;FillAlpha 0.25;"}),
+    ContentName);
 
 INSTANTIATE_TEST_SUITE_P(
     Text, InterpreterBodyTest,
@@ -133,12 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"BT 14 TL /F1 10 Tf T* (A) ' ET",
                  "TextPos 0 0;TextPos 0 -14;Font;TextPos 0 -28;BeginShow;Char 65 0 -28 +6.67;"
                  "EndShow;ET;"},
-        BodyCase{"BT /Nope 10 Tf (A) Tj ET", "TextPos 0 0;ET;"}));
+        BodyCase{"BT /Nope 10 Tf (A) Tj ET", "TextPos 0 0;ET;"}),
+    ContentName);
 
 INSTANTIATE_TEST_SUITE_P(SaveRestore, InterpreterBodyTest,
                          testing::Values(BodyCase{"Q", "Restore;"},
                                          BodyCase{"q 1 0 0 rg Q",
-                                                  "Save;FillSpace;FillColor 65536 0 0;Restore;"}));
+                                                  "Save;FillSpace;FillColor 65536 0 0;Restore;"}),
+                         ContentName);
 
 TEST_F(InterpreterTest, StringsWithoutPerCharacterDelivery) {
   RecordingDevice& device = Run("BT /F1 10 Tf (ABC) Tj ET", false);

@@ -1,6 +1,7 @@
 // The graphics state: page set-up, matrices, paths, save and restore.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "content/PDExportDevice.h"
 #include "content/PDGState.h"
 #include "content/PDMatrix.h"
@@ -34,7 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Rotations, PageSetUpTest,
                                          SetUpCase{
                                              180, 144, 72, {-2, 0, 0, -1, 1224, 792}, 1224, 792},
                                          SetUpCase{270, 72, 72, {0, 1, -1, 0, 792, 0}, 792, 612},
-                                         SetUpCase{45, 144, 144, {2, 0, 0, 2, 0, 0}, 1224, 1584}));
+                                         SetUpCase{45, 144, 144, {2, 0, 0, 2, 0, 0}, 1224, 1584}),
+                         [](const auto& info) {
+                           const SetUpCase& c = info.param;
+                           return TestSupport::CaseName(
+                               info.index, "rotate " + std::to_string(c.Rotation) + " at " +
+                                               std::to_string(static_cast<int>(c.DpiX)) + " by " +
+                                               std::to_string(static_cast<int>(c.DpiY)) + " dpi");
+                         });
 
 TEST(StateTest, DefaultPageBoxAndOffsetBoxes) {
   TkvPDState state(0, 72, 72, nullptr);

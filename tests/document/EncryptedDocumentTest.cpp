@@ -190,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
                     QpdfCase{"256", "user", "--modify=none",
                              Grant(true, true, false, true, false, false, true, false)},
                     QpdfCase{"256", "user", "--cleartext-metadata", kAll},
-                    QpdfCase{"256 --force-R5", "user", "", kAll}));
+                    QpdfCase{"256 --force-R5", "user", "", kAll}),
+    [](const auto& info) {
+      const QpdfCase& c = info.param;
+      return TestSupport::CaseName(
+          info.index, c.Method + " " + (c.User.empty() ? "" : "user " + c.User + " ") + c.Restrict);
+    });
 
 TEST(EncryptedDocumentTest, OtherSecurityHandlersAreRefusedWithAClearError) {
   std::string file = OnePageDocument()

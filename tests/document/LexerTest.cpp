@@ -53,6 +53,10 @@ struct LexCase {
 
 class LexerTest : public testing::TestWithParam<LexCase> {};
 
+std::string InputName(const testing::TestParamInfo<LexCase>& info) {
+  return TestSupport::CaseName(info.index, info.param.Input);
+}
+
 TEST_P(LexerTest, Tokens) {
   EXPECT_EQ(Tokens(GetParam().Input), GetParam().Expected);
 }
@@ -66,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LexerTest,
                                          LexCase{"-17 +3", {"i:-17", "c:+3"}},
                                          LexCase{"3.", {"r:3"}}, LexCase{"0.1-2", {"r:0.12"}},
                                          LexCase{"99999999999999999999999", {"i:-159383553"}},
-                                         LexCase{"12.25)", {"r:12.25", "err"}}));
+                                         LexCase{"12.25)", {"r:12.25", "err"}}),
+                         InputName);
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, LexerTest,
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LexCase{"(line\r\nbreak)", {"s:line\r\nbreak"}},
                     LexCase{"(unterminated", {"s:unterminated"}}, LexCase{"(ends\\", {"s:ends"}},
                     LexCase{"<41 4 2>", {"h:4142"}}, LexCase{"<zz>", {"h:zz"}},
-                    LexCase{"<4142", {"h:4142"}}));
+                    LexCase{"<4142", {"h:4142"}}),
+    InputName);
 
 INSTANTIATE_TEST_SUITE_P(
     NamesAndKeywords, LexerTest,
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LexCase{"[/a]<</b 1>>", {"c:[", "n:a", "c:]", "c:<<", "n:b", "i:1", "c:>>"}},
                     LexCase{") { } >", {"err", "err", "err", "err"}},
                     LexCase{"% comment\n42 %tail", {"i:42"}}, LexCase{"BT*ET", {"c:BT*ET"}},
-                    LexCase{std::string("\0\t\n\f\r 7", 7), {"i:7"}}));
+                    LexCase{std::string("\0\t\n\f\r 7", 7), {"i:7"}}),
+    InputName);
 
 TEST(LexerLimitsTest, LongNamesAndKeywordsAreSplit) {
   std::string letters(130, 'a');

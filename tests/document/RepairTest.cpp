@@ -118,6 +118,20 @@ TEST(RepairTest, TheLastDefinitionWins) {
   EXPECT_NE(opened.Doc.Catalog()->LookupNF("Newer"), nullptr);
 }
 
+TEST(RepairTest, ObjectsMissedBeforeTheRepairAreLookedForAgain) {
+  // The catalog's entry is marked free: asked for by the trailer's /Root it is missing,
+  // the table is rebuilt, and the catalog the scan found is read after all.
+  std::string file = Document().Build("/Root 1 0 R");
+  size_t catalogEntry = file.find(" n \n", file.rfind("\nxref\n"));
+  file.replace(catalogEntry, 4, " f \n");
+  OpenedDoc opened(file);
+  EXPECT_EQ(opened.Doc.GetObject(1), nullptr) << "free in the table as written";
+  ASSERT_NE(opened.Doc.Catalog(), nullptr);
+  EXPECT_TRUE(opened.Doc.Repaired());
+  EXPECT_EQ(opened.Doc.CatalogNumber(), 1);
+  EXPECT_EQ(IntegerObject(opened.Doc, 5), 55);
+}
+
 TEST(RepairTest, ObjectsInsideObjectStreamsAreFound) {
   std::string objects = "<< /Type /Catalog /Pages 2 0 R >> << /Type /Pages /Count 0 /Kids [] >> 77";
   std::string header = "1 0 2 34 7 71 ";

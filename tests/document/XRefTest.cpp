@@ -137,6 +137,18 @@ TEST(XRefTest, ObjectsAreFoundByNumberAlone) {
   EXPECT_EQ(opened.Doc.GetObject(1), dict) << "fetched objects are cached";
 }
 
+TEST(XRefTest, BrokenObjectsAreReadOnce) {
+  PdfBuilder pdf;
+  pdf.Object(1, "<< /Type /Catalog >>").Object(5, "<< /Length (x) >>\nstream\nabc\nendstream");
+  OpenedDoc opened(pdf.Build("/Root 1 0 R"));
+  EXPECT_EQ(opened.Doc.GetObject(5), nullptr);
+  // Mend the object in the bytes the document reads: a second request does not read again.
+  opened.Data.Seek(pdf.Offset(5), TkvSeekOrigin::soBeginning);
+  const std::string fixed = "5 0 obj\n7\nendobj";
+  opened.Data.Write(fixed.data(), static_cast<int64_t>(fixed.size()));
+  EXPECT_EQ(opened.Doc.GetObject(5), nullptr) << "a broken object is remembered as broken";
+}
+
 TEST(XRefTest, MalformedTablesHaveTheTableRebuilt) {
   PdfBuilder pdf;
   pdf.Object(1, "1");

@@ -149,8 +149,8 @@ TEST_P(AESObjectTest, CryptStreamsDecryptWhatTheEncryptorWrote) {
 
   TkvEncryptionSettings reading = ReadingSettings(made);
   TestSupport::MemoryFile file(cipher);
-  auto stream = TkvRefPtr<TkvCryptStream>::Adopt(
-      new TkvCryptStream(file.Stream().Detach(), true, 12, 3, reading, ""));
+  auto stream =
+      TkvRefPtr<TkvCryptStream>::Adopt(new TkvCryptStream(file.Stream(), 12, 3, reading, ""));
   TkvEncryptionSettings granted = reading;
   ASSERT_TRUE(stream->Authenticate(granted, "u"));
   EXPECT_EQ(TestSupport::ReadAllChars(*stream), plain);

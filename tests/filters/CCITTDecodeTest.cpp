@@ -60,7 +60,7 @@ std::string Hex(std::string_view bytes) {
 
 // A CCITT stream over a file stream holding data; the file must outlive the stream.
 TkvRefPtr<TkvStream> OpenStream(MemoryFile& file, const TkvCCITTParams& params) {
-  return TkvRefPtr<TkvStream>::Adopt(new TkvCCITTStream(file.Stream().Detach(), true, params));
+  return TkvRefPtr<TkvStream>::Adopt(new TkvCCITTStream(file.Stream(), params));
 }
 
 // Every decoded byte, read with GetChar.
@@ -274,8 +274,7 @@ TEST(CCITTStreamTest, FilterManagerPassesTheDecodeParameters) {
   parms.Add("Rows", std::make_unique<TkvPDInteger>(1));
   MemoryFile file(Bits("1 1" + kEOFB));
   for (const char* name : {"CCITTFaxDecode", "CCF"}) {
-    auto stream = TkvRefPtr<TkvStream>::Adopt(
-        TkvPDFilterManager::CreateFilterStream(name, &parms, file.Stream().Detach(), nullptr));
+    auto stream = TkvPDFilterManager::CreateFilterStream(name, &parms, file.Stream(), nullptr);
     EXPECT_EQ(stream->GetKind(), TkvStreamKind::skCCITTFax) << name;
     EXPECT_EQ(Hex(TestSupport::ReadAllChars(*stream)), "00 3F") << name;
   }

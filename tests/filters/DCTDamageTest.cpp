@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DCTJpegFixtures.h"
+#include "TestSupport.h"
 
 using DCTJpegFixtures::DecodeOurs;
 using DCTJpegFixtures::FindSegment;
@@ -79,7 +80,10 @@ const TTruncationCase kTruncationCases[] = {
     {"noninterleaved_420_33x17.jpg", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DCTTruncationTest, testing::ValuesIn(kTruncationCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DCTTruncationTest, testing::ValuesIn(kTruncationCases),
+                         [](const auto& info) {
+                           return TestSupport::CaseName(info.index, info.param.Name);
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Every byte damaged in turn.
@@ -102,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DCTFlippedByteTest,
                          testing::Values("baseline_420_33x17.jpg", "restart_444_33x17.jpg",
                                          "progressive_420_33x17.jpg",
                                          "progressive_restart_422_64x48.jpg",
-                                         "noninterleaved_420_33x17.jpg", "ycck_33x17.jpg"));
+                                         "noninterleaved_420_33x17.jpg", "ycck_33x17.jpg"),
+                         [](const auto& info) {
+                           const std::string file = info.param;
+                           return file.substr(0, file.find('.'));
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Headers that must not decode.

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DCTDecodeFixtureTest, testing::ValuesIn(kFixt
 
 TEST(DCTDecodeTest, Grey10x10YieldsExactly100BytesThenEnd) {
   TestSupport::MemoryFile file(Load("gray_10x10.jpg"));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream().Detach(), true, -1));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), -1));
   stream->Reset();
   int count = 0;
   while (stream->GetChar() >= 0) ++count;
@@ -180,7 +180,7 @@ TEST(DCTDecodeTest, Grey10x10YieldsExactly100BytesThenEnd) {
 
 TEST(DCTDecodeTest, ReportsTheHeader) {
   TestSupport::MemoryFile file(Load("ycck_420_64x48.jpg"));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream().Detach(), true, -1));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), -1));
   stream->Reset();
   const TkvDCTDecode& decoder = stream->Decoder();
   EXPECT_EQ(decoder.Width(), 64);
@@ -195,7 +195,7 @@ TEST(DCTDecodeTest, ReportsTheHeader) {
 
 TEST(DCTDecodeTest, PeekCharDoesNotConsume) {
   TestSupport::MemoryFile file(Load("baseline_420_33x17.jpg"));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream().Detach(), true, -1));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), -1));
   std::vector<uint8_t> expected = DecodeOurs(Load("baseline_420_33x17.jpg")).Samples;
   stream->Reset();
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -217,7 +217,7 @@ TEST(DCTDecodeTest, BulkReadAndGetCharAgree) {
 
 TEST(DCTDecodeTest, ResetDecodesAgainFromTheStart) {
   TestSupport::MemoryFile file(Load("progressive_444_33x17.jpg"));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream().Detach(), true, -1));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), -1));
   std::string first = TestSupport::ReadAllChars(*stream);
   // A second pass after reading only part of the data.
   stream->Reset();
@@ -272,8 +272,8 @@ TEST(DCTDecodeTest, InlineImageLeavesTheFollowingContentUnread) {
     std::string jpeg = Load(name);
     TestSupport::MemoryFile file(jpeg + "\nEI Q\n");
     TkvRefPtr<TkvBaseStream> content = file.Stream();
-    auto view = new TkvEmbededStream(content.Get(), false, 0);
-    auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(view, true, -1));
+    auto view = TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(content, false, 0));
+    auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(view, -1));
     std::string samples = TestSupport::ReadAllChars(*stream);
     EXPECT_EQ(samples.size(), 33u * 17 * 3) << name;
     std::string rest;
@@ -284,7 +284,7 @@ TEST(DCTDecodeTest, InlineImageLeavesTheFollowingContentUnread) {
 
 TEST(DCTDecodeTest, NothingBeforeReset) {
   TestSupport::MemoryFile file(Load("gray_10x10.jpg"));
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream().Detach(), true, -1));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), -1));
   EXPECT_EQ(stream->GetChar(), -1);
 }
 
@@ -377,7 +377,10 @@ const TRestartCase kRestartCases[] = {
     {"progressive_restart_422_64x48.jpg", 2, 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DCTDecodeRestartTest, testing::ValuesIn(kRestartCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DCTDecodeRestartTest, testing::ValuesIn(kRestartCases),
+                         [](const auto& info) {
+                           return TestSupport::CaseName(info.index, info.param.Name);
+                         });
 
 // ---------------------------------------------------------------------------------------
 // JPEG images inside the shared corpus decode like libjpeg decodes them.

@@ -13,8 +13,7 @@ std::string Load(const std::string& name) {
 
 TDecoded DecodeOurs(const std::string& jpeg, int colorTransform, int chunk) {
   TestSupport::MemoryFile file(jpeg);
-  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(
-      new TkvDCTStream(file.Stream().Detach(), true, colorTransform));
+  auto stream = TkvRefPtr<TkvDCTStream>::Adopt(new TkvDCTStream(file.Stream(), colorTransform));
   stream->Reset();
   TDecoded decoded;
   decoded.Width = stream->Decoder().Width();

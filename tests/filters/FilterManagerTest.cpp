@@ -36,7 +36,7 @@ std::vector<TkvStreamKind> ChainKinds(TkvStream* stream) {
 class FilterManagerTest : public testing::Test {
  protected:
   std::unique_ptr<TkvPDStream> Build(std::unique_ptr<TkvPDDictionary> dict) {
-    return TkvPDFilterManager::CreateDecodedStream(std::move(dict), FFile.Stream().Detach());
+    return TkvPDFilterManager::CreateDecodedStream(std::move(dict), FFile.Stream());
   }
   std::unique_ptr<TkvPDDictionary> Dict() { return std::make_unique<TkvPDDictionary>(nullptr); }
 
@@ -160,9 +160,9 @@ TEST_F(FilterManagerTest, EmptyParameterArraysCountAsNone) {
 }
 
 TEST_F(FilterManagerTest, MissingDictionaryOrSource) {
-  EXPECT_THROW(TkvPDFilterManager::CreateDecodedStream(nullptr, FFile.Stream().Detach()),
-               ExInvalidObject);
-  EXPECT_THROW(TkvPDFilterManager::CreateDecodedStream(Dict(), nullptr), ExInvalidStream);
+  EXPECT_THROW(TkvPDFilterManager::CreateDecodedStream(nullptr, FFile.Stream()), ExInvalidObject);
+  EXPECT_THROW(TkvPDFilterManager::CreateDecodedStream(Dict(), TkvRefPtr<TkvStream>()),
+               ExInvalidStream);
 }
 
 TEST_F(FilterManagerTest, JBIG2PolarityFollowsTheDecodeArray) {

@@ -54,7 +54,7 @@ const std::string kUpRows("\x02\x01\x01\x01\x01\x02\x01\x01\x01\x01", 10);
 const std::string kUpDecoded("\x01\x01\x01\x01\x02\x02\x02\x02", 8);
 
 std::unique_ptr<TkvPDStream> Chain(std::unique_ptr<TkvPDDictionary> dict, MemoryFile& file) {
-  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+  return TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
 }
 
 std::string DecodeWith(std::unique_ptr<TkvPDDictionary> dict, std::string_view stored) {

@@ -94,7 +94,7 @@ std::string ReadThroughView(std::string_view compressed, int64_t* sourcePosition
   TkvRefPtr<TkvBaseStream> base = file.Stream();
   base->Reset();
   auto flate = TkvRefPtr<TkvStream>::Adopt(
-      new TkvFlateStream(new TkvEmbededStream(base.Get(), false, 0), true, {}));
+      new TkvFlateStream(TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(base, false, 0)), {}));
   std::string out = TestSupport::ReadAllChars(*flate);
   if (sourcePosition) *sourcePosition = base->GetPosition();
   return out;
@@ -570,8 +570,8 @@ TEST(FlateEncode, EncodeWritesCompressedBytesToTheSource) {
   for (size_t size : {0, 1, 1000, 300000}) {
     const std::string text = MakeData(DataKind::Mixed, size, 12);
     TkvMemoryDataStream written;
-    auto sink = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&written, 0, 0, false, false));
-    auto flate = TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(sink.Get(), false, {}));
+    auto sink = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&written, 0, 0, false));
+    auto flate = TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(sink, {}));
     const int produced = flate->WriteString(text);
     const std::string compressed(written.Bytes().begin(), written.Bytes().end());
     EXPECT_EQ(produced, static_cast<int>(compressed.size()));
@@ -586,15 +586,15 @@ TEST(FlateEncode, EncodeToCompressesTheWholeSourceIntoTheTarget) {
   plain.Seek(5000, TkvSeekOrigin::soBeginning);
   TkvMemoryDataStream written;
   auto source = TkvRefPtr<TkvStream>::Adopt(
-      new TkvMemoryStream(&plain, 0, static_cast<int64_t>(text.size()), true, false));
-  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&written, 0, 0, false, false));
-  auto flate = TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(source.Get(), false, {}));
+      new TkvMemoryStream(&plain, 0, static_cast<int64_t>(text.size()), true));
+  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&written, 0, 0, false));
+  auto flate = TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(source, {}));
   const int size = flate->EncodeTo(target.Get(), 10);
   EXPECT_EQ(size, static_cast<int>(written.Size()));
   const std::string compressed(written.Bytes().begin(), written.Bytes().end());
   EXPECT_EQ(ReadByGetChar(compressed), text);
   // Without a data stream to write into, nothing is written.
-  auto view = TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(target.Get(), true, 0));
+  auto view = TkvRefPtr<TkvStream>::Adopt(new TkvEmbededStream(target, true, 0));
   EXPECT_EQ(flate->EncodeTo(view.Get(), 0), 0);
 }
 

@@ -63,7 +63,7 @@ inline std::string ZlibInflate(std::string_view data, size_t* used = nullptr) {
 // A Flate filter stream over a file stream of data (which it owns).
 inline TkvRefPtr<TkvStream> FlateOver(TestSupport::MemoryFile& file,
                                       const TkvPredictorParams& params = {}) {
-  return TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(file.Stream().Detach(), true, params));
+  return TkvRefPtr<TkvStream>::Adopt(new TkvFlateStream(file.Stream(), params));
 }
 
 // Writes deflate data: values least significant bit first, Huffman codes most

@@ -97,8 +97,7 @@ std::string NineBitCodes(std::initializer_list<uint32_t> codes) {
 
 TkvRefPtr<TkvStream> LzwOver(MemoryFile& file, int earlyChange = 1,
                              const TkvPredictorParams& params = {}) {
-  return TkvRefPtr<TkvStream>::Adopt(
-      new TkvLZWStream(file.Stream().Detach(), true, params, earlyChange));
+  return TkvRefPtr<TkvStream>::Adopt(new TkvLZWStream(file.Stream(), params, earlyChange));
 }
 
 std::string Decode(std::string_view encoded, int earlyChange = 1) {
@@ -246,7 +245,7 @@ TEST(LZWDecode, ChainParameters) {
     dict->Add("DP", std::move(parms));
     MemoryFile file(LzwEncode(data, earlyChange));
     std::unique_ptr<TkvPDStream> stream =
-        TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream().Detach());
+        TkvPDFilterManager::CreateDecodedStream(std::move(dict), file.Stream());
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->DataStream()->GetKind(), TkvStreamKind::skLZW);
     EXPECT_EQ(stream->ReadAll(), data) << earlyChange;

@@ -121,13 +121,31 @@ TEST_P(PasswordTest, BothPasswordsOpenAndOthersDoNot) {
   }
 }
 
+const char* LevelName(TkvPDFEncryptionLevel level) {
+  switch (level) {
+    case k40:
+      return "RC4 40 bits";
+    case k128:
+      return "RC4 128 bits";
+    case kAES128:
+      return "AES 128 bits";
+    default:
+      return "AES 256 bits";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, PasswordTest,
     testing::Values(PasswordCase{k40, "owner", ""}, PasswordCase{k40, "owner", "user"},
                     PasswordCase{k128, "owner", ""}, PasswordCase{k128, "owner", "user"},
                     PasswordCase{k128, "", "same"}, PasswordCase{kAES128, "owner", "user"},
                     PasswordCase{kAES128, "", "same"}, PasswordCase{kAES256, "owner", ""},
-                    PasswordCase{kAES256, "owner", "user"}, PasswordCase{kAES256, "", "same"}));
+                    PasswordCase{kAES256, "owner", "user"}, PasswordCase{kAES256, "", "same"}),
+    [](const auto& info) {
+      const PasswordCase& c = info.param;
+      return TestSupport::CaseName(
+          info.index, std::string(LevelName(c.Level)) + " owner " + c.Owner + " user " + c.User);
+    });
 
 TEST(SecurityHandlerTest, TwoOwnerPasswordsGiveDifferentEntries) {
   TkvEncrypt a(nullptr, 0, 0, WritingSettings(k128, "one", "u", 0), "x");
@@ -205,21 +223,19 @@ TEST(SecurityHandlerTest, CryptStreamsDecryptWhatTheEncryptorWrote) {
 
   TkvEncryptionSettings reading = ReadingSettings(made);
   TestSupport::MemoryFile file(cipher);
-  auto stream = TkvRefPtr<TkvCryptStream>::Adopt(
-      new TkvCryptStream(file.Stream().Detach(), true, 12, 3, reading, ""));
+  auto stream =
+      TkvRefPtr<TkvCryptStream>::Adopt(new TkvCryptStream(file.Stream(), 12, 3, reading, ""));
   TkvEncryptionSettings granted = reading;
   ASSERT_TRUE(stream->Authenticate(granted, "u"));
   EXPECT_EQ(stream->GetKind(), TkvStreamKind::skCrypt);
   EXPECT_EQ(TestSupport::ReadAllChars(*stream), plain);
   EXPECT_EQ(TestSupport::ReadAllChars(*stream), plain) << "a second read pass";
 
-  auto forString =
-      TkvRefPtr<TkvCryptStream>::Adopt(TkvCryptStream::CreateForString(cipher, 12, 3, reading, ""));
+  auto forString = TkvCryptStream::CreateForString(cipher, 12, 3, reading, "");
   forString->Decryptor().SetDocumentKey(stream->Decryptor().DocumentKey());
   EXPECT_EQ(TestSupport::ReadAllChars(*forString), plain);
 
-  auto wrongObject =
-      TkvRefPtr<TkvCryptStream>::Adopt(TkvCryptStream::CreateForString(cipher, 13, 3, reading, ""));
+  auto wrongObject = TkvCryptStream::CreateForString(cipher, 13, 3, reading, "");
   wrongObject->Decryptor().SetDocumentKey(stream->Decryptor().DocumentKey());
   EXPECT_NE(TestSupport::ReadAllChars(*wrongObject), plain) << "each object has its own key";
 }

@@ -9,8 +9,9 @@
 namespace FontDataFiles {
 
 std::string DataPath(std::string_view relative) {
-  // This file lives in tests/fonts/; the tables in data/ at the repository's root.
-  auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  // The tables live in data/ at the repository's root, two levels above tests/data/. Not
+  // from __FILE__: the compiler cache makes that relative to the build folder.
+  auto root = std::filesystem::path(ORVEX_TEST_DATA_DIR).parent_path().parent_path();
   return (root / "data" / relative).string();
 }
 

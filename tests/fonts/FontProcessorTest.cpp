@@ -740,22 +740,3 @@ TEST(FontProcessorTest, InstalledFontFile) {
 }
 
 }  // namespace
-
-// A code means what the program's own encoding says once that is asked first: 0xE9 is
-// Oslash in the standard encoding built into these faces, eacute in Unicode.
-TEST(FontProcessorTest, BuiltInEncodingFirstReadsCodesAsTheProgramDoes) {
-  int tried = 0;
-  for (const std::string* path : {&kNimbusSansType1, &kNimbusSansCff}) {
-    if (!Installed(*path)) continue;
-    ++tried;
-    SCOPED_TRACE(*path);
-    Processor unicodeFirst = FromFontFile(*path);
-    Processor builtInFirst = FromFontFile(*path);
-    builtInFirst->SetBuiltInEncodingFirst(true);
-    EXPECT_EQ(Draw(*unicodeFirst, Code(0xE9), kCode), Draw(*unicodeFirst, Name("eacute"), kName));
-    EXPECT_EQ(Draw(*builtInFirst, Code(0xE9), kCode), Draw(*builtInFirst, Name("Oslash"), kName));
-    // Codes the built-in encoding leaves empty still reach the other maps.
-    EXPECT_EQ(Draw(*builtInFirst, Code(0x20AC), kCode), Draw(*builtInFirst, Name("Euro"), kName));
-  }
-  if (tried == 0) GTEST_SKIP() << "no test font installed";
-}

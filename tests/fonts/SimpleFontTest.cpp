@@ -534,10 +534,18 @@ TEST(Type3FontTest, WidthsScaledByTheFontMatrix) {
   EXPECT_NE(font->CharProcs()->Lookup(font->Encoding()[65]), nullptr);
   EXPECT_EQ(font->CharProcs()->Lookup(font->Encoding()[66]), nullptr);
   EXPECT_NE(font->Type3Resources(), nullptr);
+  // The glyph name finds the procedure.
   TkvDecodedChar decoded = Decode(*font.Font, 65);
   EXPECT_EQ(decoded.CharValue, u'a');
-  EXPECT_EQ(decoded.GlyphName, "");
+  EXPECT_EQ(decoded.GlyphName, "a");
   EXPECT_DOUBLE_EQ(decoded.AdvanceX, 0.5);
+
+  // A standard font's name does not replace a Type 3 font's own glyph space.
+  TSimpleFont named(
+      "<< /Type /Font /Subtype /Type3 /BaseFont /Helvetica /FontMatrix [0.01 0 0 0.01 0 0] "
+      "/FirstChar 65 /LastChar 65 /Widths [50] >>");
+  EXPECT_DOUBLE_EQ(named->FontMatrix()[0], 0.01);
+  EXPECT_DOUBLE_EQ(named->GetCharWidth(65), 0.5);
 
   // A matrix that is not an array of six gives the identity.
   TSimpleFont bare(

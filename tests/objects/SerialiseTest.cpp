@@ -30,16 +30,16 @@ TEST_P(RealFormatTest, WritesUpToFifteenSignificantDigits) {
   EXPECT_EQ(Serialise(real), GetParam().Written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reals, RealFormatTest,
-                         testing::Values(RealCase{0.5L, "0.5"}, RealCase{3.0L, "3"},
-                                         RealCase{0.0001L, "0.0001"}, RealCase{0.00005L, "5E-5"},
-                                         RealCase{0.000001L, "1E-6"}, RealCase{1E15L, "1E15"},
-                                         RealCase{999999999999999.0L, "999999999999999"},
-                                         RealCase{-0.25L, "-0.25"}, RealCase{1.5E20L, "1.5E20"},
-                                         RealCase{0.0L, "0"}, RealCase{-12.125L, "-12.125"},
-                                         RealCase{1.0L / 3.0L, "0.333333333333333"},
-                                         RealCase{612.0L, "612"}, RealCase{-1.5E-7L, "-1.5E-7"},
-                                         RealCase{0.00009999999999999999L, "0.0001"}));
+INSTANTIATE_TEST_SUITE_P(
+    Reals, RealFormatTest,
+    testing::Values(RealCase{0.5L, "0.5"}, RealCase{3.0L, "3"}, RealCase{0.0001L, "0.0001"},
+                    RealCase{0.00005L, "5E-5"}, RealCase{0.000001L, "1E-6"},
+                    RealCase{1E15L, "1E15"}, RealCase{999999999999999.0L, "999999999999999"},
+                    RealCase{-0.25L, "-0.25"}, RealCase{1.5E20L, "1.5E20"}, RealCase{0.0L, "0"},
+                    RealCase{-12.125L, "-12.125"}, RealCase{1.0L / 3.0L, "0.333333333333333"},
+                    RealCase{612.0L, "612"}, RealCase{-1.5E-7L, "-1.5E-7"},
+                    RealCase{0.00009999999999999999L, "0.0001"}),
+    [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Written); });
 
 namespace {
 
@@ -107,8 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Names, NameWriteTest,
                                          NameCase{"x#2Fy#25z#23", "/x#2Fy#25z#23"},
                                          NameCase{"#07#09#0A#0C#0Dq", "/#07#09#0A#0C#0Dq"},
                                          NameCase{"[]{}<>", "/#5B#5D#7B#7D#3C#3E"},
-                                         NameCase{"", "/"}, NameCase{"#20#09", "/ \t"},
-                                         NameCase{"#01q", "/\x01q"}));
+                                         NameCase{"", "/"}, NameCase{"#20#09", "/#20#09"},
+                                         NameCase{"a#00b", "/a#00b"}, NameCase{"#01q", "/\x01q"}),
+                         [](const auto& info) {
+                           return TestSupport::CaseName(info.index, info.param.Value);
+                         });
 
 TEST(SerialiseTest, ArrayOfFourNumbers) {
   TkvPDArray array(nullptr);
@@ -125,6 +128,13 @@ TEST(SerialiseTest, DictionaryInCurrentOrder) {
   EXPECT_EQ(Serialise(dict), "<</Type /Page /Contents 4 0 R >>");
   dict.Lookup("Type");  // sorts
   EXPECT_EQ(Serialise(dict), "<</Contents 4 0 R /Type /Page >>");
+}
+
+TEST(SerialiseTest, DictionaryKeysAreEscapedLikeNames) {
+  TkvPDDictionary dict(nullptr);
+  dict.Add("A B#", std::make_unique<TkvPDInteger>(1));
+  dict.Add("(x)", std::make_unique<TkvPDInteger>(2));
+  EXPECT_EQ(Serialise(dict), "<</A#20B#23 1 /#28x#29 2 >>");
 }
 
 TEST(SerialiseTest, NumberedObjectsAreWrapped) {

@@ -1,6 +1,7 @@
 // Kinds, names, string text values, arrays and clones of PDF values.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "objects/PDArray.h"
 #include "objects/PDBoolean.h"
 #include "objects/PDCommand.h"
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameDecodeCase{"A#20B", "A B"}, NameDecodeCase{"Lime#20Green", "Lime Green"},
                     NameDecodeCase{"#2f#2F", "//"}, NameDecodeCase{"ab#4", "ab"},
                     NameDecodeCase{"ab#", "ab"}, NameDecodeCase{"#zzq", "#zzq"},
-                    NameDecodeCase{"#00x", std::string("\0x", 2)}, NameDecodeCase{"", ""}));
+                    NameDecodeCase{"#00x", std::string("\0x", 2)}, NameDecodeCase{"", ""}),
+    [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Raw); });
 
 TEST(ValuesTest, IsNameEqualDecodesTheGivenText) {
   TkvPDName escaped("A#20B");
@@ -108,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"FEFF004800000069", true, "H"}, TextCase{"FEFF00480", true, "H"},
                     TextCase{"FEFF20AC00E9", true, "\x80\xE9"}, TextCase{"FEFF4E2D", true, "?"},
                     TextCase{"4G41", true, std::string("\0A", 2)},
-                    TextCase{"FEFF0048", false, "FEFF0048"}, TextCase{"(x)", false, "(x)"}));
+                    TextCase{"FEFF0048", false, "FEFF0048"}, TextCase{"(x)", false, "(x)"}),
+    [](const auto& info) {
+      return TestSupport::CaseName(
+          info.index, std::string(info.param.IsHex ? "hex " : "literal ") + info.param.Data);
+    });
 
 TEST(ValuesTest, Utf16TextTakesAtMost999Digits) {
   std::string digits = "FEFF";

@@ -3,6 +3,7 @@
 
 #include "PdfBuilder.h"
 #include "RenderSupport.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"inline image right",
                   "q 100 0 0 100 0 0 cm BI /W 2 /H 1 /BPC 8 /CS /RGB ID "
                   "\xff\x01\x01\x01\x01\xff EI Q",
-                  95, 50, "1,1,255"}));
+                  95, 50, "1,1,255"}),
+    [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Name); });
 
 TEST(RasterDeviceRotationTest, PicturesTurnClockwise) {
   RenderedDocument rendered(Page("1 0 0 rg 0 0 10 10 re f"));

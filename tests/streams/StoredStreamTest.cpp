@@ -95,7 +95,7 @@ TEST(FileStreamTest, MoveStartReadsFromTheNewStart) {
 
 TEST(MemoryStreamTest, WindowsOverADataStream) {
   TkvMemoryDataStream data(std::string_view("hello world"));
-  auto whole = Own(new TkvMemoryStream(&data, 0, data.Size(), false, false));
+  auto whole = Own(new TkvMemoryStream(&data, 0, data.Size(), false));
   EXPECT_EQ(TestSupport::ReadAllChars(*whole), "hello world");
   auto window = Own(whole->CreateSubStream(6, 3, true));
   EXPECT_EQ(TestSupport::ReadAllChars(*window), "wor");
@@ -150,7 +150,7 @@ TEST(EmbededStreamTest, LimitedViewCountsDown) {
   TestSupport::MemoryFile file(Pattern(100));
   auto source = file.Stream();
   source->Reset();
-  auto view = Own(new TkvEmbededStream(source.Get(), true, 10));
+  auto view = Own(new TkvEmbededStream(source, true, 10));
   EXPECT_EQ(view->GetKind(), TkvStreamKind::skOther);
   std::string bytes;
   for (int expected = 10; expected > 0; --expected) {
@@ -169,7 +169,7 @@ TEST(EmbededStreamTest, UnlimitedViewReadsToTheSourcesEnd) {
   TestSupport::MemoryFile file("xyz");
   auto source = file.Stream();
   source->Reset();
-  auto view = Own(new TkvEmbededStream(source.Get(), false, 0));
+  auto view = Own(new TkvEmbededStream(source, false, 0));
   uint8_t buffer[8];
   EXPECT_EQ(view->ReadBuffer(buffer, 8), 3);
   EXPECT_EQ(view->CreateSubStream(0, 1, true), nullptr);

@@ -14,7 +14,7 @@ namespace {
 class TracedStream : public TkvMemoryStream {
  public:
   TracedStream(TkvMemoryDataStream* data, bool* destroyed)
-      : TkvMemoryStream(data, 0, data->Size(), false, false), FDestroyed(destroyed) {}
+      : TkvMemoryStream(data, 0, data->Size(), false), FDestroyed(destroyed) {}
 
  protected:
   ~TracedStream() override { *FDestroyed = true; }
@@ -56,7 +56,7 @@ TEST(StreamLifetimeTest, CloneOwnsItsDictionaryCopy) {
   TkvMemoryDataStream data(std::string_view("x"));
   auto dict = std::make_unique<TkvPDDictionary>(nullptr);
   dict->Add("Length", std::make_unique<TkvPDNull>());
-  TkvPDStream stream(TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 1, true, false)),
+  TkvPDStream stream(TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 1, true)),
                      std::move(dict), 7, 0);
   auto clone = stream.Clone();
   auto& copy = static_cast<TkvPDStream&>(*clone);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,10 +80,28 @@ std::string Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+std::string CaseName(size_t index, std::string_view text) {
+  constexpr size_t kMaxText = 48;
+  std::string name = std::to_string(index);
+  bool gap = true;
+  for (char c : text) {
+    if (name.size() >= kMaxText) break;
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap) name += '_';
+      name += c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  if (name.size() == std::to_string(index).size()) name += text.empty() ? "_empty" : "_punctuation";
+  return name;
+}
+
 std::string Serialise(TkvPDBaseObject& object) {
   TkvMemoryDataStream data;
-  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false, false));
-  object.WriteTo(target.Get(), false, nullptr);
+  auto target = TkvRefPtr<TkvStream>::Adopt(new TkvMemoryStream(&data, 0, 0, false));
+  object.WriteTo(target.Get(), nullptr);
   return std::string(data.Bytes().begin(), data.Bytes().end());
 }
 

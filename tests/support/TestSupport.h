@@ -45,6 +45,12 @@ void ExpectSourcelessReadsRaise(TkvDecode& decoder);
 // A byte string from byte values.
 std::string Bytes(std::initializer_list<int> values);
 
+// The name of the case at index of a parameterised suite, readable in test lists: the
+// index (which keeps names unique), then the letters and digits of text, a case's input
+// or purpose, with every run of other characters as one "_" (cut after 48 characters);
+// "empty" or "punctuation" stands for a text without letters or digits.
+std::string CaseName(size_t index, std::string_view text);
+
 // The serialised form of an object.
 std::string Serialise(TkvPDBaseObject& object);
 

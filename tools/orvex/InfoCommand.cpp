@@ -1,13 +1,17 @@
 #include "InfoCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "Options.h"
-#include "PageRange.h"
+#include "CommandSupport.h"
+#include "PaperSize.h"
+#include "PdfDate.h"
 #include "base/CodePage.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDDocInfo.h"
@@ -18,69 +22,123 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: orvex info [--pages RANGE] [--password PW] [--fonts] FILE\n";
+constexpr const char* kUsage =
+    "Usage: orvex info [--pages RANGE] [--password PW] [--fonts] FILE\n"
+    "Prints the document information, the page count, the encryption, the size of page 1 and\n"
+    "the file size; with --pages the size, turn and boxes of each page of RANGE; with --fonts\n"
+    "the fonts those pages use, one a line (name, embedded, kind, encoding, ToUnicode, object).\n";
 
-std::string FormatBox(const TkvPDRect* box) {
-  if (!box) return "none";
-  char text[128];
-  std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", box->Left(), box->Bottom(), box->Right(),
-                box->Top());
-  return text;
+// One field in the layout of pdfinfo: the label padded to 16 columns, then the value.
+void PrintField(const std::string& label, const std::string& value) {
+  std::printf("%-16s %s\n", (label + ":").c_str(), value.c_str());
 }
 
-void PrintText(const char* label, const std::u16string& text) {
-  if (!text.empty()) std::cout << label << ": " << CodePage::WideToUtf8(text) << "\n";
+std::string YesNo(bool value) {
+  return value ? "yes" : "no";
 }
 
-void PrintPermissions(TkvPDDocument& document) {
+// "yes (print:yes copy:no ...)" for an encrypted document, else "no".
+std::string Encryption(TkvPDDocument& document) {
+  if (!document.Encrypted()) return "no";
   const TkvPDPermissions& p = document.Permissions();
-  auto yesNo = [](bool granted) { return granted ? "yes" : "no"; };
-  std::cout << "Owner access: " << yesNo(document.BaseDoc()->OwnerAccess()) << "\n";
-  std::cout << "Permissions: print:" << yesNo(p.AllowPrint)
-            << " high-resolution-print:" << yesNo(p.AllowHighResPrint)
-            << " modify:" << yesNo(p.AllowModify) << " copy:" << yesNo(p.AllowCopy)
-            << " annotations:" << yesNo(p.AllowAnnotation)
-            << " form-fill:" << yesNo(p.AllowFormFill)
-            << " accessibility:" << yesNo(p.AllowAccessibility)
-            << " document-assembly:" << yesNo(p.AllowDocAssembly) << "\n";
+  return "yes (print:" + YesNo(p.AllowPrint) + " copy:" + YesNo(p.AllowCopy) +
+         " change:" + YesNo(p.AllowModify) + " addNotes:" + YesNo(p.AllowAnnotation) +
+         " fillForms:" + YesNo(p.AllowFormFill) + " accessibility:" + YesNo(p.AllowAccessibility) +
+         " assemble:" + YesNo(p.AllowDocAssembly) + " printHighRes:" + YesNo(p.AllowHighResPrint) +
+         " owner:" + YesNo(document.BaseDoc()->OwnerAccess()) + ")";
 }
 
-void PrintDocument(TkvPDDocument& document, const PageRange& range) {
-  TkvPDDocInfo& info = *document.DocInfo();
-  std::cout << "PDF version: 1." << int{document.Version()} << "\n";
-  std::cout << "Pages: " << document.PageCount() << "\n";
-  std::cout << "Encrypted: " << (document.Encrypted() ? "yes" : "no") << "\n";
-  if (document.Encrypted()) PrintPermissions(document);
-  for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"}) {
-    PrintText(key, info.WideText(key));
-  }
-  if (std::string date = info.CreationDate(); !date.empty())
-    std::cout << "CreationDate: " << date << "\n";
-  if (std::string date = info.ModDate(); !date.empty()) std::cout << "ModDate: " << date << "\n";
+// A date of the information dictionary in ISO 8601; as written when it is not a PDF date.
+std::string DateText(const TkvPDDocInfo& info, const char* key) {
+  std::string written = CodePage::WideToUtf8(info.WideText(key));
+  return IsoDate(written).value_or(written);
+}
 
-  for (int32_t number : range.Pages(document.PagesFound())) {
-    TkvPDPage* page = document.Page(number);
-    if (!page) {
-      std::cerr << "orvex: page " << number << " cannot be read\n";
-      continue;
-    }
-    const TkvPDRect* media = page->MediaBox();
-    const TkvPDRect* crop = page->CropBox();
-    std::cout << "Page " << number << " MediaBox: " << FormatBox(media) << "\n";
-    std::cout << "Page " << number << " CropBox: " << FormatBox(crop ? crop : media) << "\n";
-    std::cout << "Page " << number << " Rotate: " << page->Rotate() << "\n";
+void PrintInformation(const TkvPDDocInfo& info) {
+  for (const char* key : {"Title", "Subject", "Keywords", "Author", "Creator"}) {
+    if (std::u16string text = info.WideText(key); !text.empty())
+      PrintField(key, CodePage::WideToUtf8(text));
   }
+  if (!info.FileProducer().empty())
+    PrintField("Producer", CodePage::WideToUtf8(info.FileProducer()));
+  for (const char* key : {"CreationDate", "ModDate"}) {
+    if (std::string date = DateText(info, key); !date.empty()) PrintField(key, date);
+  }
+}
+
+// The box a page is shown in: its crop box, else its media box.
+const TkvPDRect* ShownBox(TkvPDPage& page) {
+  const TkvPDRect* crop = page.CropBox();
+  return crop ? crop : page.MediaBox();
+}
+
+// "595.276 x 841.89 pts (A4)".
+std::string SizeText(const TkvPDRect* box) {
+  if (!box) return "unknown";
+  double width = std::abs(box->Right() - box->Left()),
+         height = std::abs(box->Top() - box->Bottom());
+  char text[96];
+  std::snprintf(text, sizeof text, "%g x %g pts", width, height);
+  std::string paper = PaperName(width, height);
+  return paper.empty() ? text : std::string(text) + " (" + paper + ")";
+}
+
+void PrintBox(int number, const char* label, const TkvPDRect* box) {
+  if (!box) return;
+  std::printf("Page %4d %-11s%8.2f %8.2f %8.2f %8.2f\n", number, label, box->Left(), box->Bottom(),
+              box->Right(), box->Top());
+}
+
+void PrintPage(TkvPDDocument& document, int number) {
+  TkvPDPage* page = document.Page(number);
+  if (!page) throw std::runtime_error("page " + std::to_string(number) + " cannot be read");
+  std::printf("Page %4d size:  %s\n", number, SizeText(ShownBox(*page)).c_str());
+  std::printf("Page %4d rot:   %d\n", number, page->Rotate());
+  PrintBox(number, "MediaBox:", page->MediaBox());
+  PrintBox(number, "CropBox:", ShownBox(*page));
+}
+
+// The size and turn of page 1, which pdfinfo shows for the document.
+void PrintFirstPage(TkvPDDocument& document) {
+  try {
+    TkvPDPage* first = document.Page(1);
+    PrintField("Page size", SizeText(first ? ShownBox(*first) : nullptr));
+    if (first) PrintField("Page rot", std::to_string(first->Rotate()));
+  } catch (const std::exception& error) {
+    std::cerr << "orvex info: page 1: " << error.what() << "\n";
+  }
+}
+
+// pdfinfo's layout: information, pages, encryption, page sizes, file size, version. A page that
+// cannot be read is reported on the error stream.
+void PrintDocument(TkvCustomPDFDocument& component, const std::optional<PageRange>& pages) {
+  TkvPDDocument& document = *component.Document();
+  PrintInformation(*document.DocInfo());
+  PrintField("Pages", std::to_string(document.PageCount()));
+  PrintField("Encrypted", Encryption(document));
+  std::vector<int32_t> numbers =
+      pages ? pages->Pages(CommandSupport::PagesFound(component)) : std::vector<int32_t>();
+  for (int32_t number : numbers) {
+    try {
+      PrintPage(document, number);
+    } catch (const std::exception& error) {
+      std::cerr << "orvex info: page " << number << ": " << error.what() << "\n";
+    }
+  }
+  if (pages) CommandSupport::ReportPagesNotFound(component, *pages, "info");
+  if (!pages && document.PageCount() > 0) PrintFirstPage(document);
+  PrintField("File size", std::to_string(component.FileSize()) + " bytes");
+  PrintField("PDF version", "1." + std::to_string(document.Version()));
   // Last, so that a repair that reading the pages called for is told as well.
-  if (document.BaseDoc()->Repaired()) std::cout << "Repaired: yes\n";
+  if (document.BaseDoc()->Repaired()) PrintField("Repaired", "yes");
 }
 
 // One line per font, fields separated by tabs: "Font", the BaseFont, embedded, kind, encoding,
 // ToUnicode, object number. What could not be read goes to the error stream.
 void PrintFonts(const TkvPDFFontList& list) {
-  auto yesNo = [](bool value) { return value ? "yes" : "no"; };
   for (const TkvPDFFontInfo& font : list.Fonts) {
-    std::cout << "Font\t" << font.BaseFont << "\t" << yesNo(font.Embedded) << "\t" << font.Kind
-              << "\t" << font.Encoding << "\t" << yesNo(font.HasToUnicode) << "\t"
+    std::cout << "Font\t" << font.BaseFont << "\t" << YesNo(font.Embedded) << "\t" << font.Kind
+              << "\t" << font.Encoding << "\t" << YesNo(font.HasToUnicode) << "\t"
               << (font.ObjectNumber >= 0 ? std::to_string(font.ObjectNumber) : "-") << "\n";
   }
   for (const std::string& problem : list.Problems) std::cerr << "orvex: " << problem << "\n";
@@ -90,35 +148,22 @@ void PrintFonts(const TkvPDFFontList& list) {
 
 int RunInfoCommand(int argc, char** argv) {
   Options options(argc, argv, 2, {"pages", "password"}, {"fonts"});
-  if (!options.Ok() || options.Operands().size() != 1) {
-    if (!options.Ok()) std::cerr << "orvex info: " << options.Error() << "\n";
-    std::cerr << kUsage;
-    return 1;
-  }
-  PageRange range = PageRange::All();
-  if (auto text = options.Value("pages")) {
-    auto parsed = PageRange::Parse(*text);
-    if (!parsed) {
-      std::cerr << "orvex info: bad page range '" << *text << "'\n";
-      return 1;
-    }
-    range = *parsed;
-  }
+  if (auto status = CommandSupport::CheckUsage(options, "info", kUsage, 1, 1)) return *status;
+  std::optional<PageRange> range = CommandSupport::PagesOption(options, "info");
+  if (!range) return 1;
+  std::optional<PageRange> pages = options.Value("pages") ? range : std::nullopt;
   try {
     TkvCustomPDFDocument component;
-    TkvDocumentSource source;
-    source.FileName = options.Operands()[0];
-    source.Password = options.Value("password").value_or("");
-    component.LoadFromSource(source);
-    TkvPDDocument& document = *component.Document();
+    CommandSupport::OpenDocument(component, options, options.Operands()[0]);
     if (options.Flag("fonts")) {
-      PrintFonts(component.FontList(range.Pages(document.PagesFound())));
-    } else {
-      PrintDocument(document, range);
+      PrintFonts(component.FontList(range->Pages(CommandSupport::PagesFound(component))));
+      CommandSupport::ReportPagesNotFound(component, *range, "info");
+      return 0;
     }
+    PrintDocument(component, pages);
+    return 0;
   } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+    std::cerr << "orvex info: " << error.what() << "\n";
     return 1;
   }
-  return 0;
 }

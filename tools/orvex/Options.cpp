@@ -4,6 +4,10 @@ Options::Options(int argc, char** argv, int first, const std::set<std::string>& 
                  const std::set<std::string>& flags) {
   for (int i = first; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      FHelp = true;
+      continue;
+    }
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
       FOperands.push_back(arg);
       continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 // The options and operands of one subcommand: "--name value", "--name=value" and flags.
+// "-h" and "--help" ask for the subcommand's usage, whatever else is given.
 class Options {
  public:
   // valued: options that take a value; flags: options that do not. Unknown options and
@@ -15,6 +16,7 @@ class Options {
           const std::set<std::string>& flags);
 
   bool Ok() const { return FError.empty(); }
+  bool Help() const { return FHelp; }
   const std::string& Error() const { return FError; }
   std::optional<std::string> Value(const std::string& name) const;
   bool Flag(const std::string& name) const { return FFlags.count(name) != 0; }
@@ -25,4 +27,5 @@ class Options {
   std::set<std::string> FFlags;
   std::vector<std::string> FOperands;
   std::string FError;
+  bool FHelp = false;
 };

@@ -47,6 +47,13 @@ PageRange PageRange::All() {
   return range;
 }
 
+bool PageRange::Overlaps(int32_t first, int32_t last) const {
+  for (const Span& span : FSpans) {
+    if (span.First <= last && first <= span.Last) return true;
+  }
+  return false;
+}
+
 std::vector<int32_t> PageRange::Pages(int32_t pageCount) const {
   std::vector<int32_t> pages;
   std::set<int32_t> seen;

@@ -14,16 +14,12 @@
 
 #include "Options.h"
 #include "PageRange.h"
+#include "RenderModule.h"
 #include "document/PDDocument.h"
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--direct]\n"
-    "                    --out PATTERN FILE\n"
-    "PATTERN holds %d for the page number (out/page-%d.png; a .ppm ending writes PPM).\n";
 
 constexpr double kDefaultDpi = 150;
 
@@ -104,7 +100,7 @@ int RunRenderCommand(int argc, char** argv) {
   Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out"}, {"direct"});
   if (!options.Ok() || options.Operands().size() != 1 || !options.Value("out")) {
     if (!options.Ok()) std::cerr << "orvex render: " << options.Error() << "\n";
-    std::cerr << kUsage;
+    std::cerr << kRenderUsage;
     return 1;
   }
   double dpi = kDefaultDpi, rotate = 0;

@@ -4,23 +4,20 @@
 
 #include <filesystem>
 #include <iostream>
-#include <system_error>
+#include <string_view>
 
+#include "CommandSupport.h"
 #include "RenderModule.h"
 
-namespace {
-
-// The folder of the running executable; the module is installed beside it.
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : self.parent_path();
-}
-
-}  // namespace
-
 int RunRenderFromModule(int argc, char** argv) {
-  std::filesystem::path module = ExecutableFolder() / kRenderModuleName;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help") {
+      std::cout << kRenderUsage;
+      return 0;
+    }
+  }
+  // The module is installed beside the executable.
+  std::filesystem::path module = CommandSupport::ExecutableFolder() / kRenderModuleName;
   // The module is never closed: Qt's statics must outlive the render.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {

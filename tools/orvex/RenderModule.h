@@ -9,3 +9,9 @@ inline constexpr const char* kRenderEntryPoint = "OrvexRenderMain";
 
 // The module's file name, in the folder of the executable.
 inline constexpr const char* kRenderModuleName = "orvex-render.so";
+
+// The usage of `orvex render`, also printed by the loader for --help without loading Qt.
+inline constexpr const char* kRenderUsage =
+    "Usage: orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--direct]\n"
+    "                    --out PATTERN FILE\n"
+    "PATTERN holds %d for the page number (out/page-%d.png; a .ppm ending writes PPM).\n";

@@ -5,6 +5,9 @@
 
 #include "InfoCommand.h"
 #include "RenderLoader.h"
+#include "SaveCommand.h"
+#include "SearchCommand.h"
+#include "TextCommand.h"
 
 namespace {
 
@@ -13,10 +16,13 @@ constexpr const char* kUsage =
     "\n"
     "Subcommands:\n"
     "  info      print document information\n"
+    "  text      print the text of pages\n"
+    "  search    find text in pages\n"
     "  render    render pages to images\n"
+    "  save      save a copy (full or incremental, optionally encrypted)\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
+    "  -h, --help     show this help and exit (after a subcommand: its own help)\n"
     "  -v, --version  show the version and exit\n";
 
 }  // namespace
@@ -36,7 +42,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "info") return RunInfoCommand(argc, argv);
+  if (command == "text") return RunTextCommand(argc, argv);
+  if (command == "search") return RunSearchCommand(argc, argv);
   if (command == "render") return RunRenderFromModule(argc, argv);
+  if (command == "save") return RunSaveCommand(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }

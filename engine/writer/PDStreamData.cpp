@@ -1,0 +1,103 @@
+#include "writer/PDStreamData.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "base/RefPtr.h"
+#include "filters/CryptStream.h"
+#include "filters/FlateEncode.h"
+#include "objects/PDInteger.h"
+#include "objects/PDName.h"
+#include "objects/PDStream.h"
+#include "streams/FilterStream.h"
+#include "streams/MemoryDataStream.h"
+#include "writer/PDOutputEncryption.h"
+#include "writer/PDWriterStream.h"
+
+namespace {
+
+bool HasFilter(const TkvPDDictionary& dict) {
+  // The filter chain also takes the abbreviated key.
+  for (const char* key : {"Filter", "F"}) {
+    TkvPDBaseObject* filter = dict.Lookup(key);
+    if (filter && !filter->IsNull()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TkvPDStreamBody TkvPDStreamData::Prepare(TkvPDStream& stream, TkvPDOutputEncryption* encryption,
+                                         const TkvPDObjectId& id) {
+  TkvPDStreamBody body;
+  body.Dict = stream.Dict() ? std::unique_ptr<TkvPDDictionary>(
+                                  static_cast<TkvPDDictionary*>(stream.Dict()->Clone().release()))
+                            : std::make_unique<TkvPDDictionary>(stream.Doc());
+  body.Data = StoredBytes(stream);
+  if (!HasFilter(*body.Dict) && body.Data.size() <= INT_MAX) {
+    body.Data = Compress(body.Data);
+    body.Dict->SetValue("Filter", std::make_unique<TkvPDName>("FlateDecode"));
+    body.Dict->Remove("DecodeParms");
+    body.Dict->Remove("DP");
+  }
+  if (encryption) body.Data = encryption->Encrypt(std::move(body.Data), id);
+  body.Dict->SetValue("Length", std::make_unique<TkvPDInteger>(static_cast<int32_t>(
+                                    std::min<size_t>(body.Data.size(), INT32_MAX))));
+  return body;
+}
+
+std::string TkvPDStreamData::StoredBytes(TkvPDStream& stream) {
+  std::string bytes = ReadBase(stream);
+  if (stream.Dict()) CutAtEndstream(bytes, stream.Dict()->LookupInt("Length", -1));
+  return Decrypt(stream, std::move(bytes));
+}
+
+std::string TkvPDStreamData::ReadBase(TkvPDStream& stream) {
+  std::string bytes;
+  if (!stream.DataStream()) return bytes;
+  TkvStream* base = stream.DataStream()->GetBaseStream();
+  base->Reset();
+  char chunk[1 << 16];
+  for (int got; (got = base->ReadBuffer(reinterpret_cast<uint8_t*>(chunk), sizeof chunk)) > 0;) {
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  base->Close();
+  return bytes;
+}
+
+void TkvPDStreamData::CutAtEndstream(std::string& bytes, int64_t declaredLength) {
+  if (declaredLength < 0 || static_cast<int64_t>(bytes.size()) <= declaredLength) return;
+  size_t end = bytes.find("endstream");
+  if (end == std::string::npos) {
+    // No keyword in reach: the declared length is all there is to go by.
+    bytes.resize(static_cast<size_t>(declaredLength));
+    return;
+  }
+  if (end > 0 && bytes[end - 1] == '\n') --end;
+  if (end > 0 && bytes[end - 1] == '\r') --end;
+  bytes.resize(end);
+}
+
+std::string TkvPDStreamData::Decrypt(TkvPDStream& stream, std::string bytes) {
+  // The decrypting stream, when there is one, sits right above the stored bytes, under every
+  // decoding filter.
+  for (TkvStream* link = stream.DataStream(); link;) {
+    if (auto* crypt = dynamic_cast<TkvCryptStream*>(link)) {
+      return crypt->Decryptor().DecryptBytes(std::move(bytes));
+    }
+    auto* filter = dynamic_cast<TkvFilterStream*>(link);
+    link = filter ? filter->Source() : nullptr;
+  }
+  return bytes;
+}
+
+std::string TkvPDStreamData::Compress(const std::string& data) {
+  TkvMemoryDataStream compressed;
+  auto sink = TkvRefPtr<TkvPDWriterStream>::Adopt(new TkvPDWriterStream(compressed));
+  TkvFlateEncode encoder(sink.Get());
+  encoder.Encode(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+  sink->Flush();
+  const std::vector<uint8_t>& bytes = compressed.Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}

@@ -1,0 +1,60 @@
+#include "CommandSupport.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "document/PDDocument.h"
+#include "kvCstPDFDoc.h"
+
+namespace CommandSupport {
+
+std::optional<int> CheckUsage(const Options& options, const char* command, const char* usage,
+                              size_t operands, int errorStatus) {
+  if (options.Help()) {
+    std::cout << usage;
+    return 0;
+  }
+  if (options.Ok() && options.Operands().size() == operands) return std::nullopt;
+  if (!options.Ok()) std::cerr << "orvex " << command << ": " << options.Error() << "\n";
+  std::cerr << usage;
+  return errorStatus;
+}
+
+std::optional<PageRange> PagesOption(const Options& options, const char* command) {
+  std::optional<std::string> text = options.Value("pages");
+  if (!text) return PageRange::All();
+  std::optional<PageRange> range = PageRange::Parse(*text);
+  if (!range) std::cerr << "orvex " << command << ": bad page range '" << *text << "'\n";
+  return range;
+}
+
+int32_t PagesFound(TkvCustomPDFDocument& component) {
+  TkvPDDocument* document = component.Document();
+  return document ? document->PagesFound() : 0;
+}
+
+bool ReportPagesNotFound(TkvCustomPDFDocument& component, const PageRange& range,
+                         const char* command) {
+  int32_t found = PagesFound(component), claimed = component.PageCount();
+  if (found >= claimed || !range.Overlaps(found + 1, claimed)) return false;
+  std::cerr << "orvex " << command << ": pages " << found + 1 << "-" << claimed
+            << " cannot be read: the page tree holds " << found << "\n";
+  return true;
+}
+
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
+void OpenDocument(TkvCustomPDFDocument& component, const Options& options,
+                  const std::string& file) {
+  TkvDocumentSource source;
+  source.FileName = file;
+  source.Password = options.Value("password").value_or("");
+  source.CMapFolder = (ExecutableFolder() / "cmaps").string();
+  component.LoadFromSource(source);
+}
+
+}  // namespace CommandSupport
