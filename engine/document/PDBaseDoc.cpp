@@ -7,7 +7,7 @@
 #include "document/PDParser.h"
 #include "filters/CryptStream.h"
 #include "filters/Decrypt.h"
-#include "filters/StandardSecurity.h"
+#include "filters/Encrypt.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDIndirectRef.h"
@@ -274,8 +274,8 @@ std::vector<TkvPDBaseObject*> TkvPDBaseDoc::HeldObjects() {
   return held;
 }
 
-std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const {
-  // RC4 runs the same both ways.
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum),
-                               std::move(bytes));
+std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum,
+                                         const TkvPDDictionary* stream) const {
+  TkvCryptMethod method = stream ? StreamMethod(*stream) : FEncryptionSettings.StringMethod;
+  return TkvEncrypt::EncryptBytes(method, FDocumentKey, objNum, genNum, std::move(bytes));
 }

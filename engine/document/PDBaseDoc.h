@@ -84,9 +84,12 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // For the save path: every numbered object the document holds (fetched or added), each
   // once. What was changed since the document was opened is among them.
   std::vector<TkvPDBaseObject*> HeldObjects();
-  // The bytes of a string or stream of object objNum encrypted with the document key, as
-  // the file itself stores them (an incremental save keeps the file's encryption).
-  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const;
+  // The bytes of a string (stream: nullptr) or of the data of the stream with dictionary
+  // stream, of object objNum, encrypted with the document key by the method the file uses
+  // for them, as the file itself stores them (an incremental save keeps the file's
+  // encryption).
+  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum,
+                             const TkvPDDictionary* stream) const;
 
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);

@@ -117,14 +117,21 @@ int32_t TkvEncrypt::PFromPermissions(TkvUserPermissions permissions, bool revisi
 }
 
 std::string TkvEncrypt::EncryptBytes(std::string data) const {
-  switch (Method()) {
+  return EncryptBytes(Method(), FKey, FObjNum, FGenNum, std::move(data));
+}
+
+std::string TkvEncrypt::EncryptBytes(TkvCryptMethod method, const std::string& fileKey,
+                                     int32_t objNum, int32_t genNum, std::string data) {
+  switch (method) {
+    case TkvCryptMethod::cmNone:
+      return data;
     case TkvCryptMethod::cmAESV2:
-      return TkvAES::EncryptObject(StandardSecurity::ObjectKey(FKey, FObjNum, FGenNum, true),
+      return TkvAES::EncryptObject(StandardSecurity::ObjectKey(fileKey, objNum, genNum, true),
                                    SecureRandom::Bytes(TkvAES::kBlockSize), data);
     case TkvCryptMethod::cmAESV3:
-      return TkvAES::EncryptObject(FKey, SecureRandom::Bytes(TkvAES::kBlockSize), data);
+      return TkvAES::EncryptObject(fileKey, SecureRandom::Bytes(TkvAES::kBlockSize), data);
     default:
-      return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FKey, FObjNum, FGenNum),
+      return StandardSecurity::Rc4(StandardSecurity::ObjectKey(fileKey, objNum, genNum),
                                    std::move(data));
   }
 }

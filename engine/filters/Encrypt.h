@@ -32,6 +32,10 @@ class TkvEncrypt : public TkvEncode {
 
   // The bytes of data encrypted for the current object.
   std::string EncryptBytes(std::string data) const;
+  // The bytes of data of object objNum encrypted by method with the document's file key
+  // (AES with a fresh random initialisation vector); data itself for cmNone.
+  static std::string EncryptBytes(TkvCryptMethod method, const std::string& fileKey, int32_t objNum,
+                                  int32_t genNum, std::string data);
 
   const std::string& FileID() const { return FFileID; }
   const std::string& O() const { return FO; }
