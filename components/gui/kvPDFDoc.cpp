@@ -62,7 +62,9 @@ void TkvPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, dou
 void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
                                       int width, int height) {
   painter.save();
-  painter.resetTransform();
+  // The picture lands in the painter's current coordinates: a viewer draws the part of a large
+  // page it shows into a small image by translating the painter first.
+  const QTransform base = painter.worldTransform();
   painter.fillRect(QRect(0, 0, width, height), Qt::white);
   QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0)), '\0');
   stream.Seek(0, TkvSeekOrigin::soBeginning);
@@ -80,7 +82,7 @@ void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, 
   QTransform place = rotate * QTransform::fromTranslate(-turned.left(), -turned.top()) *
                      QTransform::fromScale(width / std::max(turned.width(), 1e-6),
                                            height / std::max(turned.height(), 1e-6));
-  TkvPainterCanvas canvas(painter, place, true);
+  TkvPainterCanvas canvas(painter, place * base, true);
   recording.Replay(canvas);
   painter.restore();
 }

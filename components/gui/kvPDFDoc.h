@@ -17,8 +17,9 @@ class TkvPDFDocument : public TkvCustomPDFDocument {
   // Records page pageNo at the resolutions into stream (rewound afterwards): unrotated, the
   // whole page within its media box, with its annotations.
   void RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX, double dpiY);
-  // Plays the picture in stream onto painter: white (0, 0, width, height), then the page
-  // rotated by rotation degrees (multiples of 90, clockwise) and stretched into it.
+  // Plays the picture in stream onto painter, in the painter's current coordinates: white
+  // (0, 0, width, height), then the page rotated by rotation degrees (multiples of 90,
+  // clockwise) and stretched into it.
   void DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation, int width,
                         int height);
   // Renders page pageNo straight onto painter's device, without a recording.

@@ -6,6 +6,7 @@
 #include "content/PDAppearanceStream.h"
 #include "content/PDExportDevice.h"
 #include "content/PDForm.h"
+#include "content/PDOptionalContent.h"
 #include "content/PDResource.h"
 #include "content/PDState.h"
 #include "document/PDCatalog.h"
@@ -74,6 +75,7 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
   if (subtype == "Popup" || subtype == "Link") return;
   int32_t flags = annotation.LookupInt("F", 0);
   if (flags & (kInvisible | kHidden | kNoView)) return;
+  if (!TkvPDOptionalContent(FDocument).IsVisible(annotation.Lookup("OC"))) return;
 
   TkvPDAppearanceStream appearance(&annotation, FDocument, nullptr, stateName);
   TkvPDForm* form = appearance.Form();

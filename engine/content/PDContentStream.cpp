@@ -11,7 +11,9 @@
 #include "content/PDExportDevice.h"
 #include "content/PDForm.h"
 #include "content/PDGState.h"
+#include "content/PDHiddenContentDevice.h"
 #include "content/PDImage.h"
+#include "content/PDOptionalContent.h"
 #include "content/PDPatternColorSpace.h"
 #include "content/PDResource.h"
 #include "content/PDRunContext.h"
@@ -125,9 +127,9 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("B", 0, OpFillStroke, K::okNone),
         OP("b*", 0, OpCloseFillStrokeEvenOdd, K::okNone),
         OP("B*", 0, OpFillStrokeEvenOdd, K::okNone),
-        OP("BDC", 2, OpNothing, K::okName, K::okDictOrName),
+        OP("BDC", 2, OpBeginMarkedContent, K::okName, K::okDictOrName),
         OP("BI", 0, OpBeginImage, K::okNone),
-        OP("BMC", 1, OpNothing, K::okName),
+        OP("BMC", 1, OpBeginMarkedContent, K::okName),
         OP("BT", 0, OpBeginText, K::okNone),
         OP("BX", 0, OpBeginCompat, K::okNone),
         OP("c", 6, OpCurveTo, K::okNumber, K::okNumber, K::okNumber, K::okNumber, K::okNumber,
@@ -143,7 +145,7 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("Do", 1, OpDoXObject, K::okName),
         OP("DP", 2, OpNothing, K::okName, K::okDictOrName),
         OP("EI", 0, OpNothing, K::okNone),
-        OP("EMC", 0, OpNothing, K::okNone),
+        OP("EMC", 0, OpEndMarkedContent, K::okNone),
         OP("ET", 0, OpEndText, K::okNone),
         OP("EX", 0, OpEndCompat, K::okNone),
         OP("f", 0, OpFill, K::okNone),
@@ -176,7 +178,7 @@ const std::vector<TkvPDContentStream::TkvOperator>& TkvPDContentStream::Operator
         OP("SC", -4, OpStrokeColor, K::okNumber, K::okNumber, K::okNumber, K::okNumber),
         OP("scn", -33, OpFillColorN, K::okNumberOrName),
         OP("SCN", -33, OpStrokeColorN, K::okNumberOrName),
-        OP("sh", 1, OpNothing, K::okName),
+        OP("sh", 1, OpShading, K::okName),
         OP("T*", 0, OpNextLine, K::okNone),
         OP("Tc", 1, OpCharSpacing, K::okNumber),
         OP("Td", 2, OpMoveText, K::okNumber, K::okNumber),
@@ -216,15 +218,18 @@ void TkvPDContentStream::TakeOverPending(TkvPDContentStream& previous) {
   FOperands = std::move(previous.FOperands);
   previous.FOperands.clear();
   FTextStateDirty = previous.FTextStateDirty;
+  TakeOverMarkedContent(previous);
 }
 
 void TkvPDContentStream::Run(TkvPDExportDevice& device, std::unique_ptr<TkvPDState> state,
                              TkvPDResource* resources) {
   FDevice = &device;
+  StartMarkedContent();
   FState = std::move(state);
   FResources = resources;
   FContext = FState->RunContext ? FState->RunContext : &FOwnContext;
   FState->RunContext = FContext;
+  FBaseMatrix = FState->CTM;
   device.SetBaseMatrix(FState->CTM);
   device.ApplyAll(*FState);
   try {
@@ -248,6 +253,7 @@ void TkvPDContentStream::RunNested(TkvPDExportDevice& device, const TkvPDState& 
   FDevice = &device;
   FState = state.Clone();
   FState->RunContext = FContext;
+  FBaseMatrix = FState->CTM;
   FResources = resources;
   FNested = true;
   try {
@@ -360,19 +366,19 @@ void TkvPDContentStream::OpRectangle(TOperands& o, int) {
 
 void TkvPDContentStream::OpFill(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->FillColorSpace())) FDevice->FillPath(*FState);
+  if (CanPaint() && PaintsFill()) FDevice->FillPath(*FState);
   EndPath();
 }
 
 void TkvPDContentStream::OpFillEvenOdd(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->FillColorSpace())) FDevice->FillPathEvenOdd(*FState);
+  if (CanPaint() && PaintsFill()) FDevice->FillPathEvenOdd(*FState);
   EndPath();
 }
 
 void TkvPDContentStream::OpStroke(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
-  if (CanPaint() && !IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+  if (CanPaint() && PaintsStroke()) FDevice->StrokePath(*FState);
   EndPath();
 }
 
@@ -385,8 +391,8 @@ void TkvPDContentStream::OpCloseStroke(TOperands& o, int n) {
 void TkvPDContentStream::OpFillStroke(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
   if (CanPaint()) {
-    if (!IsPattern(FState->FillColorSpace())) FDevice->FillPath(*FState);
-    if (!IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+    if (PaintsFill()) FDevice->FillPath(*FState);
+    if (PaintsStroke()) FDevice->StrokePath(*FState);
   }
   EndPath();
 }
@@ -394,8 +400,8 @@ void TkvPDContentStream::OpFillStroke(TOperands&, int) {
 void TkvPDContentStream::OpFillStrokeEvenOdd(TOperands&, int) {
   if (!FState->HasCurrentPoint()) return;
   if (CanPaint()) {
-    if (!IsPattern(FState->FillColorSpace())) FDevice->FillPathEvenOdd(*FState);
-    if (!IsPattern(FState->StrokeColorSpace())) FDevice->StrokePath(*FState);
+    if (PaintsFill()) FDevice->FillPathEvenOdd(*FState);
+    if (PaintsStroke()) FDevice->StrokePath(*FState);
   }
   EndPath();
 }
@@ -512,6 +518,7 @@ void TkvPDContentStream::OpExtGState(TOperands& o, int) {
   if (!gstate) return;
   if (double alpha = gstate->GetStrokeAlpha(); alpha >= 0) FState->StrokeAlpha = alpha;
   if (double alpha = gstate->GetFillAlpha(); alpha >= 0) FState->FillAlpha = alpha;
+  SetTransparency(*gstate);
   FDevice->ApplyStrokeAlpha(*FState);
   FDevice->ApplyFillAlpha(*FState);
 }
@@ -538,11 +545,13 @@ void TkvPDContentStream::SetColorSpace(const std::string& name, bool fill) {
   space->GetDefaultColor(color);
   if (fill) {
     FState->SetFillColorSpace(std::move(space));
+    FState->FillPaint = {};
     FDevice->ApplyFillColorSpace(*FState);
     FState->FillColor = color;
     FDevice->ApplyFillColor(*FState);
   } else {
     FState->SetStrokeColorSpace(std::move(space));
+    FState->StrokePaint = {};
     FDevice->ApplyStrokeColorSpace(*FState);
     FState->StrokeColor = color;
     FDevice->ApplyStrokeColor(*FState);
@@ -628,12 +637,21 @@ void TkvPDContentStream::OpStrokeColor(TOperands& o, int n) {
 
 void TkvPDContentStream::SetColor(TOperands& o, int n, bool fill) {
   const TkvPDColorSpace* space = fill ? FState->FillColorSpace() : FState->StrokeColorSpace();
-  if (IsPattern(space)) return;  // patterns are not painted
-  if (space && n != space->GetComponentCount()) return;
+  // In a Pattern space the last operand names the pattern.
+  bool pattern = IsPattern(space);
+  int components = pattern ? n - 1 : n;
+  if (components < 0 || (!pattern && space && n != space->GetComponentCount())) return;
   TkvPDState::TColor color{};
-  for (int i = 0; i < n && i < TkvPDColorSpace::kMaxComponents; ++i) {
+  for (int i = 0; i < components && i < TkvPDColorSpace::kMaxComponents; ++i) {
     if (!o[static_cast<size_t>(i)]->IsNumber()) return;
     color[static_cast<size_t>(i)] = Component(o[static_cast<size_t>(i)].get());
+  }
+  if (pattern) {
+    if (o[static_cast<size_t>(components)]->IsName()) {
+      SetPatternColor(static_cast<TkvPDName&>(*o[static_cast<size_t>(components)]).Value(), color,
+                      components, fill);
+    }
+    return;
   }
   if (fill) {
     FState->FillPattern = 0;
@@ -659,7 +677,7 @@ void TkvPDContentStream::OpStrokeColorN(TOperands& o, int n) {
 void TkvPDContentStream::OpDoXObject(TOperands& o, int) {
   TkvPDXObject* xobject =
       FResources ? FResources->FindXObject(static_cast<TkvPDName&>(*o[0]).Value()) : nullptr;
-  if (!xobject) return;
+  if (!xobject || !OptionalContentVisible(xobject->Dict())) return;
   if (xobject->Kind() == TkvXObjectKind::xkImage) {
     FDevice->DrawImage(*FState, static_cast<TkvPDImage&>(*xobject));
   } else if (xobject->Kind() == TkvXObjectKind::xkForm) {

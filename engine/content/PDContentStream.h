@@ -10,11 +10,16 @@
 #include "content/PDState.h"
 
 class TkvPDBaseObject;
+class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
+class TkvPDGState;
+class TkvPDHiddenContentDevice;
+class TkvPDOptionalContent;
 class TkvPDParser;
 class TkvPDRect;
 class TkvPDResource;
+class TkvPDSoftMask;
 class TkvPDStream;
 class TkvPDString;
 
@@ -82,6 +87,13 @@ class TkvPDContentStream : public TkvObject {
   void ExecuteOperator(const std::string& name);
   void EndPath();
   bool CanPaint() const { return FState->HasSubpaths(); }
+  // Whether fills (strokes) paint: always, except in a Pattern space with no pattern set.
+  bool PaintsFill() const;
+  bool PaintsStroke() const;
+  // "scn"/"SCN" in a Pattern space: the named pattern, and the colour (of components
+  // values) an uncoloured pattern is painted with.
+  void SetPatternColor(const std::string& name, const TkvPDState::TColor& color, int components,
+                       bool fill);
   void FlushFont();
   void NextLine();
   void ShowString(const TkvPDString& string);
@@ -136,6 +148,20 @@ class TkvPDContentStream : public TkvObject {
   void OpStrokeColor(TOperands& o, int n);
   void OpFillColorN(TOperands& o, int n);
   void OpStrokeColorN(TOperands& o, int n);
+  void OpShading(TOperands& o, int n);
+  // "gs": the blend mode and the soft mask of an ExtGState.
+  void SetTransparency(TkvPDGState& gstate);
+  void OpBeginMarkedContent(TOperands& o, int n);
+  void OpEndMarkedContent(TOperands& o, int n);
+  // Whether content marked with the /OC of dict (nullptr: unmarked) is drawn.
+  bool OptionalContentVisible(const TkvPDDictionary* dict);
+  // Hidden content reaches the device through a stand-in that paints nothing.
+  void HideContent();
+  void ShowContent();
+  // Sections left open by the previous stream of the page go on in this one; a run that
+  // takes over none starts with none open.
+  void TakeOverMarkedContent(TkvPDContentStream& previous);
+  void StartMarkedContent();
   void OpNextLine(TOperands& o, int n);
   void OpCharSpacing(TOperands& o, int n);
   void OpMoveText(TOperands& o, int n);
@@ -159,9 +185,21 @@ class TkvPDContentStream : public TkvObject {
   TkvPDDocument* FDocument;
   // The page render's run context, or this stream's own when it runs outside one.
   TkvPDRunContext* FContext = nullptr;
+  // Marked-content sections open, each true when it hides what it holds, and how many hide.
+  std::vector<bool> FMarkedContent;
+  int FHiddenLevels = 0;
+  bool FMarkedContentTakenOver = false;
+  std::unique_ptr<TkvPDHiddenContentDevice> FHiddenDevice;
+  TkvPDExportDevice* FShownDevice = nullptr;
+  std::unique_ptr<TkvPDOptionalContent> FOptionalContent;
+  // The soft mask the last "gs" with one made, and from which ExtGState.
+  std::shared_ptr<const TkvPDSoftMask> FLastSoftMask;
+  const TkvPDGState* FLastSoftMaskSource = nullptr;
   TkvPDRunContext FOwnContext;
   TkvPDExportDevice* FDevice = nullptr;
   std::unique_ptr<TkvPDState> FState;
+  // The CTM this stream started with: patterns it selects are placed from it.
+  TkvPDMatrix FBaseMatrix;
   TkvPDResource* FResources = nullptr;
   TkvPDParser* FParser = nullptr;
   int FPendingClip = 0;

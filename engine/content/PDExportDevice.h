@@ -10,6 +10,7 @@ class TkvPDState;
 class TkvPDPage;
 class TkvPDImage;
 class TkvPDForm;
+class TkvPDShading;
 
 // The output device the content interpreter drives: page begin and end, every change of
 // the graphics and text state, path painting and clipping, text character by character,
@@ -83,6 +84,8 @@ class TkvPDExportDevice : public TkvObject {
   virtual void EndTextObject(const TkvPDState&) {}
   virtual void DrawImage(const TkvPDState&, TkvPDImage&) {}
   virtual void DrawForm(const TkvPDState&, TkvPDForm&) {}
+  // "sh": the shading painted over the whole current clip, in user space.
+  virtual void DrawShading(const TkvPDState&, const TkvPDShading&) {}
   virtual void ResetStateStack(const TkvPDState&) {}
   // A whole string when characters are not delivered one by one.
   virtual void DrawString(const TkvPDState&, const std::u16string&, double, double) {}

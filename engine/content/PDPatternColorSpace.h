@@ -1,13 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "content/PDColorSpace.h"
 
 // Pattern (the name or [/Pattern ...]): paints with patterns, so it has no components and
-// no colour of its own; an underlying space is never attached.
+// no colour of its own. [/Pattern base] names the space of the colour an uncoloured
+// tiling pattern is painted with.
 class TkvPDPatternColorSpace : public TkvPDColorSpace {
  public:
-  explicit TkvPDPatternColorSpace(const TkvPDBaseObject* object = nullptr)
-      : TkvPDColorSpace(object) {}
+  explicit TkvPDPatternColorSpace(const TkvPDBaseObject* object = nullptr);
 
   int GetComponentCount() const override { return 0; }
   TkvPDColorSpaceFamily GetFamily() const override { return TkvPDColorSpaceFamily::cfPattern; }
@@ -18,4 +20,10 @@ class TkvPDPatternColorSpace : public TkvPDColorSpace {
   std::unique_ptr<TkvPDColorSpace> Copy() const override {
     return std::make_unique<TkvPDPatternColorSpace>(*this);
   }
+
+  // The space of an uncoloured pattern's colour, or nullptr.
+  const TkvPDColorSpace* Base() const { return FBase.get(); }
+
+ private:
+  std::shared_ptr<const TkvPDColorSpace> FBase;
 };

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "content/PDGState.h"
+#include "content/PDPattern.h"
+#include "content/PDShading.h"
 #include "content/PDXObject.h"
 #include "fonts/PDFont.h"
 #include "objects/PDDictionary.h"
@@ -125,6 +127,30 @@ TkvPDGState* TkvPDResource::FindExtGState(const std::string& name) {
   }
   auto it = FExtGStates.find(name);
   return it == FExtGStates.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<TkvPDPattern> TkvPDResource::FindPattern(const std::string& name) {
+  auto [it, added] = FPatterns.try_emplace(name);
+  if (added) {
+    TkvPDDictionary* patterns = SubDictionary("Pattern");
+    if (patterns) it->second = TkvPDPattern::Create(patterns->Lookup(name), FDocument, this);
+  }
+  return it->second;
+}
+
+TkvPDShading* TkvPDResource::FindShading(const std::string& name) {
+  auto [it, added] = FShadings.try_emplace(name);
+  if (added) {
+    TkvPDDictionary* shadings = SubDictionary("Shading");
+    if (shadings) it->second = TkvPDShading::Create(shadings->Lookup(name), this);
+  }
+  return it->second.get();
+}
+
+TkvPDDictionary* TkvPDResource::FindProperties(const std::string& name) const {
+  TkvPDDictionary* properties = SubDictionary("Properties");
+  TkvPDBaseObject* entry = properties ? properties->Lookup(name) : nullptr;
+  return entry && entry->IsDictionary() ? static_cast<TkvPDDictionary*>(entry) : nullptr;
 }
 
 std::string TkvPDResource::NewResourceName(TkvResourceKind kind) {

@@ -10,6 +10,8 @@
 
 class TkvPDFont;
 class TkvPDGState;
+class TkvPDPattern;
+class TkvPDShading;
 class TkvPDXObject;
 
 // A resource dictionary: turns its entries into fonts, colour spaces, XObjects and
@@ -37,8 +39,11 @@ class TkvPDResource : public TkvPDElement {
   std::shared_ptr<const TkvPDColorSpace> FindColorSpace(const std::string& name);
   TkvPDXObject* FindXObject(const std::string& name);
   TkvPDGState* FindExtGState(const std::string& name);
-  // Patterns are not supported: always nullptr.
-  TkvPDBaseObject* FindPattern(const std::string&) { return nullptr; }
+  // Shared with the graphics states that paint with it.
+  std::shared_ptr<TkvPDPattern> FindPattern(const std::string& name);
+  TkvPDShading* FindShading(const std::string& name);
+  // An entry of /Properties (marked-content properties such as optional content).
+  TkvPDDictionary* FindProperties(const std::string& name) const;
 
   int GetFontCount();
   // The fonts of the "Font" dictionary in dictionary order.
@@ -79,4 +84,7 @@ class TkvPDResource : public TkvPDElement {
   std::map<std::string, TkvPDXObject*> FXObjects;
   bool FExtGStatesLoaded = false;
   std::map<std::string, std::unique_ptr<TkvPDGState>> FExtGStates;
+  // Built on first use of each name; an entry that gives nothing stays empty.
+  std::map<std::string, std::shared_ptr<TkvPDPattern>> FPatterns;
+  std::map<std::string, std::unique_ptr<TkvPDShading>> FShadings;
 };

@@ -82,6 +82,10 @@ void TkvPDState::CopyValuesFrom(const TkvPDState& o) {
   FillColor = o.FillColor;
   StrokeColor = o.StrokeColor;
   StrokePattern = o.StrokePattern;
+  FillPaint = o.FillPaint;
+  StrokePaint = o.StrokePaint;
+  BlendMode = o.BlendMode;
+  SoftMask = o.SoftMask;
   Rise = o.Rise;
   Rotation = o.Rotation;
   PageNumber = o.PageNumber;

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "base/Object.h"
+#include "content/PDBlendMode.h"
 #include "content/PDColorSpace.h"
 #include "content/PDMatrix.h"
 #include "content/PDPath.h"
+#include "content/PDPatternPaint.h"
 
 class TkvPDFont;
 class TkvPDRect;
+class TkvPDSoftMask;
 struct TkvPDRunContext;
 
 // The graphics and text state the content interpreter changes and the devices read.
@@ -106,6 +109,13 @@ class TkvPDState : public TkvObject {
   TColor FillColor{};
   TColor StrokeColor{};
   int StrokePattern = 0;
+  // The patterns "scn" and "SCN" selected in a Pattern space; empty otherwise.
+  TkvPDPatternPaint FillPaint;
+  TkvPDPatternPaint StrokePaint;
+  // Set by "gs": how painted colours blend with the backdrop, and the soft mask they
+  // are painted through (nullptr: none).
+  TkvPDBlendMode BlendMode = TkvPDBlendMode::bmNormal;
+  std::shared_ptr<const TkvPDSoftMask> SoftMask;
   double Rise = 0;
   int Rotation;
   int PageNumber = 0;

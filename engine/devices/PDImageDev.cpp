@@ -1,6 +1,7 @@
 #include "devices/PDImageDev.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,15 @@
 #include "content/PDForm.h"
 #include "content/PDImage.h"
 #include "content/PDImageConverter.h"
+#include "content/PDPatternColorSpace.h"
+#include "content/PDShading.h"
+#include "content/PDShadingPattern.h"
 #include "content/PDState.h"
+#include "content/PDTilingPattern.h"
+#include "content/PDTransparencyGroup.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
+#include "devices/ShadingPaintBuilder.h"
 #include "fonts/PDFont.h"
 #include "objects/PDStream.h"
 #include "platform/PageRecording.h"
@@ -20,15 +27,6 @@
 #include "streams/DataStream.h"
 
 namespace {
-
-QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
-  auto channel = [](int32_t v) {
-    return static_cast<int>(
-        std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255}));
-  };
-  return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]),
-                static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-}
 
 QTransform ToQt(const TkvPDMatrix& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
@@ -101,6 +99,9 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FGlyphSource = nullptr;
   FTextClip = QPainterPath();
   FTextClipPending = false;
+  FShadingPaints.clear();
+  FTiles.clear();
+  FMasks.clear();
 }
 
 void TkvPDImageDevice::EndPage() {
@@ -115,10 +116,25 @@ void TkvPDImageDevice::EndPage() {
   FConvertedBytes = 0;
   FPainterCanvas.reset();
   FCanvas = nullptr;
+  FShadingPaints.clear();
+  FTiles.clear();
+  FMasks.clear();
+}
+
+QColor TkvPDImageDevice::ColorOf(const TkvPDState::TRGB& rgb, double alpha) {
+  auto channel = [](int32_t v) {
+    return static_cast<int>(
+        std::clamp((static_cast<int64_t>(v) * 255 + 32768) >> 16, int64_t{0}, int64_t{255}));
+  };
+  return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]),
+                static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
 }
 
 QTransform TkvPDImageDevice::UserToPixels(const TkvPDState& state) const {
-  const TkvPDMatrix& m = state.CTM;
+  return DeviceToPixels(state.CTM);
+}
+
+QTransform TkvPDImageDevice::DeviceToPixels(const TkvPDMatrix& m) const {
   return QTransform(m.a, -m.b, m.c, -m.d, m.e, FPageHeight - m.f);
 }
 
@@ -207,8 +223,15 @@ QPen TkvPDImageDevice::MakePen(const TkvPDState& state) const {
 }
 
 void TkvPDImageDevice::Fill(const TkvPDState& state, Qt::FillRule rule) {
-  FCanvas->FillPath(BuildPath(state, rule), UserToPixels(state),
-                    ColorOf(state.GetFillRGB(), state.FillAlpha));
+  QPainterPath path = BuildPath(state, rule);
+  QTransform toPixels = UserToPixels(state);
+  Paint(state, toPixels.mapRect(path.controlPointRect()), [&] {
+    if (UsesPattern(state.FillColorSpace())) {
+      FillWithPattern(path, toPixels, state, true);
+    } else {
+      FCanvas->FillPath(path, toPixels, ColorOf(state.GetFillRGB(), state.FillAlpha));
+    }
+  });
 }
 
 void TkvPDImageDevice::FillPath(const TkvPDState& state) {
@@ -220,7 +243,36 @@ void TkvPDImageDevice::FillPathEvenOdd(const TkvPDState& state) {
 }
 
 void TkvPDImageDevice::StrokePath(const TkvPDState& state) {
-  FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
+  // Miters reach out by at most half the width times the limit.
+  double reach = std::max(state.LineWidth, 0.0) * std::max(state.MiterLimit, 1.0) / 2;
+  QRectF bounds = BuildPath(state, Qt::WindingFill).controlPointRect();
+  bounds.adjust(-reach, -reach, reach, reach);
+  Paint(state, UserToPixels(state).mapRect(bounds).adjusted(-1, -1, 1, 1), [&] {
+    if (UsesPattern(state.StrokeColorSpace())) {
+      QTransform toPixels;
+      QPainterPath outline = StrokeOutline(state, toPixels);
+      FillWithPattern(outline, toPixels, state, false);
+    } else {
+      FCanvas->StrokePath(BuildPath(state, Qt::WindingFill), UserToPixels(state), MakePen(state));
+    }
+  });
+}
+
+QPainterPath TkvPDImageDevice::StrokeOutline(const TkvPDState& state, QTransform& toPixels) const {
+  QPen pen = MakePen(state);
+  QPainterPath path = BuildPath(state, Qt::WindingFill);
+  toPixels = UserToPixels(state);
+  if (pen.isCosmetic()) {
+    // The thinnest line: one pixel wide whatever the CTM.
+    path = toPixels.map(path);
+    toPixels = QTransform();
+    pen.setWidthF(1);
+    pen.setCosmetic(false);
+  }
+  QPainterPathStroker stroker(pen);
+  QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
+  return outline;
 }
 
 void TkvPDImageDevice::Clip(const TkvPDState& state, Qt::FillRule rule) {
@@ -251,6 +303,8 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   int mode = static_cast<int>(state.RenderMode);
   double size = state.FontSize;
   if (mode == 3 || !state.Font || !std::isfinite(size) || std::fabs(size) > 1e6) return;
+  // A soft mask is recorded before a glyph is held: its group may draw glyphs of its own.
+  if (state.SoftMask) MaskOf(state.SoftMask, state);
   if (!FGlyphSource) FGlyphSource = FGlyphs->SourceFor(state.Font);
   if (!FGlyphSource) return;
   int pixels = std::max(TkvGlyphOutlineSource::kMinPixelSize,
@@ -268,17 +322,38 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
 
   bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
   bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
-  if (fill) {
-    FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
-                       ColorOf(state.GetFillRGB(), state.FillAlpha));
-  }
+  QRectF bounds = toPixels.mapRect(glyph.Path.controlPointRect());
   if (stroke) {
-    // The outline in user space, stroked with the line width.
-    FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
+    double reach = std::max(state.LineWidth, 0.0) * std::max(state.MiterLimit, 1.0) / 2;
+    bounds = userToPixels.mapRect(
+        glyphToUser.map(glyph.Path).controlPointRect().adjusted(-reach, -reach, reach, reach));
+  }
+  if (fill || stroke) {
+    Paint(state, bounds.adjusted(-1, -1, 1, 1),
+          [&] { PaintGlyph(state, glyph, glyphToUser, userToPixels, fill, stroke); });
   }
   if (mode >= 4 && mode <= 7) {
     FTextClip.addPath(toPixels.map(glyph.Path));
     FTextClipPending = true;
+  }
+}
+
+void TkvPDImageDevice::PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
+                                  const QTransform& glyphToUser, const QTransform& userToPixels,
+                                  bool fill, bool stroke) {
+  QTransform toPixels = glyphToUser * userToPixels;
+  if (fill && UsesPattern(state.FillColorSpace())) {
+    FillWithPattern(glyph.Path, toPixels, state, true);
+  } else if (fill) {
+    FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
+                       ColorOf(state.GetFillRGB(), state.FillAlpha));
+  }
+  if (stroke && UsesPattern(state.StrokeColorSpace())) {
+    QPainterPathStroker stroker(MakePen(state));
+    FillWithPattern(stroker.createStroke(glyphToUser.map(glyph.Path)), userToPixels, state, false);
+  } else if (stroke) {
+    // The outline in user space, stroked with the line width.
+    FCanvas->StrokePath(glyphToUser.map(glyph.Path), userToPixels, MakePen(state));
   }
 }
 
@@ -292,12 +367,14 @@ void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
 // ---- images and forms ----
 
 void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
-  const QImage& picture = ConvertedImage(state, image);
+  // A copy sharing the pixels: painting may convert further images (a soft mask's) first.
+  QImage picture = ConvertedImage(state, image);
   if (picture.isNull()) return;
   // The image fills the unit square of image space, its first row at the top.
   QTransform imageToUser(1.0 / picture.width(), 0, 0, -1.0 / picture.height(), 0, 1);
-  FCanvas->DrawImage(picture, imageToUser * UserToPixels(state),
-                     std::clamp(state.FillAlpha, 0.0, 1.0));
+  QTransform toPixels = imageToUser * UserToPixels(state);
+  Paint(state, toPixels.mapRect(QRectF(0, 0, picture.width(), picture.height())),
+        [&] { FCanvas->DrawImage(picture, toPixels, std::clamp(state.FillAlpha, 0.0, 1.0)); });
 }
 
 const QImage& TkvPDImageDevice::ConvertedImage(const TkvPDState& state, TkvPDImage& image) {
@@ -329,19 +406,47 @@ void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {
   std::unique_ptr<TkvPDState> formState = state.Clone();
   if (const TkvPDMatrix* matrix = form.GetMatrix()) formState->ConcatMatrix(*matrix);
   formState->ClearPath();
+  auto group = TkvPDTransparencyGroup::Of(form.Dict());
+  bool alone = group && (state.FillAlpha < 1 || state.BlendMode != TkvPDBlendMode::bmNormal ||
+                         state.SoftMask || group->Knockout());
+  if (!alone) {
+    RunForm(*formState, form);
+    return;
+  }
+  // A transparency group is drawn alone and put down as one object, with the alpha, the
+  // blend mode and the soft mask its content no longer uses.
+  TkvLayerBlend blend = BlendOf(state);
+  blend.Opacity = std::clamp(state.FillAlpha, 0.0, 1.0);
+  formState->FillAlpha = formState->StrokeAlpha = 1;
+  formState->BlendMode = TkvPDBlendMode::bmNormal;
+  formState->SoftMask = nullptr;
+  FCanvas->BeginLayer(FormBounds(*formState, form), group->Knockout());
+  RunForm(*formState, form);
+  FCanvas->EndLayer(blend);
+}
+
+void TkvPDImageDevice::RunForm(const TkvPDState& formState, TkvPDForm& form) {
   FCanvas->Save();
   if (const TkvPDRect* box = form.GetBBox()) {
     QPainterPath rect;
     rect.addRect(QRectF(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top()))
                      .normalized());
-    FCanvas->ClipPath(rect, UserToPixels(*formState), Qt::IntersectClip);
+    FCanvas->ClipPath(rect, UserToPixels(formState), Qt::IntersectClip);
   }
   int depth = FSaveDepth;
   int floor = FSaveFloor;
   FSaveFloor = depth;
   TkvPDContentStream stream(form.Stream(), form.Document());
-  stream.RunNested(*this, *formState, form.GetResources());
+  stream.RunNested(*this, formState, form.GetResources());
   PopToDepth(depth);
   FSaveFloor = floor;
   FCanvas->Restore();
+}
+
+QRectF TkvPDImageDevice::FormBounds(const TkvPDState& formState, TkvPDForm& form) const {
+  const TkvPDRect* box = form.GetBBox();
+  if (!box) return {};
+  QRectF rect =
+      QRectF(QPointF(box->Left(), box->Bottom()), QPointF(box->Right(), box->Top())).normalized();
+  return UserToPixels(formState).mapRect(rect);
 }

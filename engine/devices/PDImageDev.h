@@ -6,11 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "content/PDExportDevice.h"
+#include "content/PDPatternPaint.h"
+#include "content/PDState.h"
+#include "devices/GlyphSource.h"
 
 class QPainter;
 class TkvDataStream;
@@ -20,6 +24,14 @@ class TkvPageCanvas;
 class TkvPageRecording;
 class TkvPainterCanvas;
 class TkvPDFont;
+class TkvPDShading;
+class TkvPDShadingPattern;
+class TkvPDSoftMask;
+class TkvPDTilingPattern;
+struct TkvLayerBlend;
+struct TkvShadingPaint;
+struct TkvSoftMaskPaint;
+struct TkvTilePaint;
 
 // The raster device: draws a page on a canvas, either recorded (the recording's bytes go
 // to an output stream at the end of the page; the viewer and the printer replay it
@@ -52,13 +64,59 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   void EndTextObject(const TkvPDState& state) override;
   void DrawImage(const TkvPDState& state, TkvPDImage& image) override;
   void DrawForm(const TkvPDState& state, TkvPDForm& form) override;
+  void DrawShading(const TkvPDState& state, const TkvPDShading& shading) override;
 
   // The transform from user space to the page's pixels (origin top left, y down).
   QTransform UserToPixels(const TkvPDState& state) const;
 
  private:
+  // A colour of the state (16.16 RGB) with an alpha.
+  static QColor ColorOf(const TkvPDState::TRGB& rgb, double alpha);
   QPainterPath BuildPath(const TkvPDState& state, Qt::FillRule rule) const;
   QPen MakePen(const TkvPDState& state) const;
+  // One glyph's fill and stroke, with colours or patterns.
+  void PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
+                  const QTransform& glyphToUser, const QTransform& userToPixels, bool fill,
+                  bool stroke);
+  // The form's content on the canvas, clipped to its box.
+  void RunForm(const TkvPDState& formState, TkvPDForm& form);
+  // The form's box in the page's pixels (empty without a box).
+  QRectF FormBounds(const TkvPDState& formState, TkvPDForm& form) const;
+  // Runs draw straight on the canvas, or, when the state blends otherwise than Normal or
+  // paints through a soft mask, in a layer over bounds (page pixels; empty: the clip)
+  // put down that way.
+  void Paint(const TkvPDState& state, const QRectF& bounds, const std::function<void()>& draw);
+  // The blend mode and soft mask of the state, at full opacity.
+  TkvLayerBlend BlendOf(const TkvPDState& state);
+  // Each soft mask's group is recorded once a page, in the page's pixels.
+  std::shared_ptr<const TkvSoftMaskPaint> MaskOf(const std::shared_ptr<const TkvPDSoftMask>& mask,
+                                                 const TkvPDState& user);
+  // The device space of a matrix (y up, as the CTM's) to the page's pixels.
+  QTransform DeviceToPixels(const TkvPDMatrix& toDevice) const;
+  // The outline a stroke of the state's path covers, and the transform to the pixels.
+  QPainterPath StrokeOutline(const TkvPDState& state, QTransform& toPixels) const;
+
+  // Painting with a pattern instead of a colour. A fill or stroke in a Pattern space paints
+  // only once a pattern is selected.
+  bool UsesPattern(const TkvPDColorSpace* space) const;
+  void FillWithPattern(const QPainterPath& outline, const QTransform& toPixels,
+                       const TkvPDState& state, bool fill);
+  void FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
+                       const TkvPDShading& shading, const QTransform& shadingToPixels,
+                       bool inPattern, double alpha);
+  // Each shading's paint is built once a page (with or without its background).
+  std::shared_ptr<const TkvShadingPaint> PaintOf(const TkvPDShading& shading, bool background);
+  // Each tiling pattern's cell is recorded once a page; nullptr while it is being recorded
+  // (a pattern that paints with itself) or when it cannot be drawn.
+  // The cell runs within the page run of user, the state that paints with the pattern.
+  std::shared_ptr<const TkvTilePaint> TileOf(const TkvPDTilingPattern& pattern,
+                                             const TkvPDState& user);
+  // The colour an uncoloured pattern paints with: the state's colour in the pattern
+  // space's underlying space.
+  QColor StencilColor(const TkvPDState& state, bool fill) const;
+  // Runs draw with canvas in place of the page's canvas, pixels being pageHeight high
+  // (y counted down from there); the page's saves, clips and font stay as they were.
+  void RecordInto(TkvPageCanvas& canvas, double pageHeight, const std::function<void()>& draw);
   void Fill(const TkvPDState& state, Qt::FillRule rule);
   void Clip(const TkvPDState& state, Qt::FillRule rule);
   void PopToDepth(int depth);
@@ -83,6 +141,13 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   // Outlines of text drawn in a clipping render mode, intersected with the clip at "ET".
   QPainterPath FTextClip;
   bool FTextClipPending = false;
+  std::map<std::pair<const TkvPDShading*, bool>, std::shared_ptr<const TkvShadingPaint>>
+      FShadingPaints;
+  std::map<const TkvPDTilingPattern*, std::shared_ptr<const TkvTilePaint>> FTiles;
+  // The masks are held too, so that their addresses name no other mask while kept.
+  std::map<const TkvPDSoftMask*,
+           std::pair<std::shared_ptr<const TkvPDSoftMask>, std::shared_ptr<const TkvSoftMaskPaint>>>
+      FMasks;
   // By object number and, for image masks, the fill colour they are drawn in; at most
   // kMaxConvertedBytes of them per page.
   static constexpr size_t kMaxConvertedBytes = size_t{128} << 20;

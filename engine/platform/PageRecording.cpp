@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 constexpr uint32_t kMagic = 0x4F525850;  // "ORXP"
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 // Counts read from bytes beyond these are refused.
 constexpr uint32_t kMaxItems = 1u << 24;
 constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
@@ -21,6 +22,18 @@ class ByteWriter {
   }
   void PutBytes(const void* data, size_t size) {
     FBytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+  }
+  // A count, then the items' bytes as they are in memory.
+  template <typename T>
+  void PutArray(const std::vector<T>& items) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Put(static_cast<uint32_t>(items.size()));
+    if (!items.empty()) PutBytes(items.data(), items.size() * sizeof(T));
+  }
+  // A length, then the bytes.
+  void PutBlob(const QByteArray& bytes) {
+    Put(static_cast<uint32_t>(bytes.size()));
+    PutBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
   }
   void PutTransform(const QTransform& t) {
     for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) Put(v);
@@ -102,6 +115,28 @@ class ByteReader {
     }
     return path;
   }
+  // What PutArray wrote.
+  template <typename T>
+  void GetArray(std::vector<T>& items) {
+    uint32_t count = Count();
+    if (FFailed || count > static_cast<uint64_t>(FSize - FPos) / sizeof(T)) {
+      FFailed = true;
+      return;
+    }
+    items.resize(count);
+    if (count > 0) Take(items.data(), count * sizeof(T));
+  }
+  // A length and that many bytes, as PutBlob wrote them.
+  QByteArray GetBlob() {
+    auto size = Get<uint32_t>();
+    if (FFailed || size > static_cast<uint64_t>(FSize - FPos)) {
+      FFailed = true;
+      return {};
+    }
+    QByteArray blob(FData + FPos, static_cast<qsizetype>(size));
+    FPos += static_cast<qsizetype>(size);
+    return blob;
+  }
   bool Failed() const { return FFailed; }
   void Fail() { FFailed = true; }
 
@@ -165,6 +200,42 @@ QImage ReadImage(ByteReader& in) {
   return image;
 }
 
+void WriteShading(ByteWriter& out, const TkvShadingPaint& paint) {
+  out.Put(static_cast<uint8_t>(paint.Kind));
+  for (double c : paint.Coords) out.Put(c);
+  out.Put(static_cast<uint8_t>(paint.ExtendStart));
+  out.Put(static_cast<uint8_t>(paint.ExtendEnd));
+  out.Put(static_cast<uint32_t>(paint.Colors.size()));
+  for (QRgb c : paint.Colors) out.Put(c);
+  out.Put(static_cast<int32_t>(paint.GridWidth));
+  out.Put(static_cast<int32_t>(paint.GridHeight));
+  out.Put(static_cast<uint8_t>(paint.Parametric));
+  out.PutArray(paint.Triangles);
+  out.PutArray(paint.Patches);
+  out.Put(static_cast<uint8_t>(paint.Background.has_value()));
+  out.Put(paint.Background.value_or(0));
+}
+
+std::shared_ptr<const TkvShadingPaint> ReadShading(ByteReader& in) {
+  auto paint = std::make_shared<TkvShadingPaint>();
+  auto kind = in.Get<uint8_t>();
+  if (kind > static_cast<uint8_t>(TkvShadingPaint::TKind::Patches)) in.Fail();
+  paint->Kind = static_cast<TkvShadingPaint::TKind>(kind);
+  for (double& c : paint->Coords) c = in.Get<double>();
+  paint->ExtendStart = in.Get<uint8_t>() != 0;
+  paint->ExtendEnd = in.Get<uint8_t>() != 0;
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) paint->Colors.push_back(in.Get<QRgb>());
+  paint->GridWidth = in.Get<int32_t>();
+  paint->GridHeight = in.Get<int32_t>();
+  paint->Parametric = in.Get<uint8_t>() != 0;
+  in.GetArray(paint->Triangles);
+  in.GetArray(paint->Patches);
+  bool background = in.Get<uint8_t>() != 0;
+  auto color = in.Get<QRgb>();
+  if (background) paint->Background = color;
+  return paint;
+}
+
 // Drawing a path caches a converted form of it inside the path's shared data. Drawing a
 // private copy lets that cache go with the copy instead of living as long as the recording.
 QPainterPath DrawnCopy(const QPainterPath& path) {
@@ -179,6 +250,19 @@ QPainterPath DrawnCopy(const QPainterPath& path) {
 uint32_t TkvPageRecording::AddPath(const QPainterPath& path) {
   FPaths.push_back(path);
   return static_cast<uint32_t>(FPaths.size() - 1);
+}
+
+uint32_t TkvPageRecording::AddTile(const std::shared_ptr<const TkvTilePaint>& tile) {
+  auto [it, added] = FTileIndex.try_emplace(tile.get(), static_cast<uint32_t>(FTiles.size()));
+  if (added) FTiles.push_back(tile);
+  return it->second;
+}
+
+uint32_t TkvPageRecording::AddShading(const std::shared_ptr<const TkvShadingPaint>& paint) {
+  auto [it, added] =
+      FShadingIndex.try_emplace(paint.get(), static_cast<uint32_t>(FShadings.size()));
+  if (added) FShadings.push_back(paint);
+  return it->second;
 }
 
 void TkvPageRecording::Save() {
@@ -234,6 +318,89 @@ void TkvPageRecording::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   FCommands.push_back({TKind::Glyph, 0, it->second, 0, transform, color.rgba()});
 }
 
+void TkvPageRecording::FillShading(const QPainterPath& path, const QTransform& transform,
+                                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                                   const QTransform& paintTransform, double opacity) {
+  if (!paint) return;
+  FPaintFills.push_back({AddShading(paint), paintTransform});
+  TCommand command{TKind::Shading, 0, AddPath(path), static_cast<uint32_t>(FPaintFills.size() - 1),
+                   transform};
+  command.Opacity = opacity;
+  FCommands.push_back(command);
+}
+
+void TkvPageRecording::FillTiling(const QPainterPath& path, const QTransform& transform,
+                                  const std::shared_ptr<const TkvTilePaint>& tile,
+                                  const QTransform& patternToPixels, const QColor& stencil,
+                                  double opacity) {
+  if (!tile || !tile->Cell) return;
+  FPaintFills.push_back({AddTile(tile), patternToPixels});
+  TCommand command{TKind::Tiling, static_cast<uint8_t>(stencil.isValid()),
+                   AddPath(path), static_cast<uint32_t>(FPaintFills.size() - 1),
+                   transform,     stencil.isValid() ? stencil.rgba() : 0};
+  command.Opacity = opacity;
+  FCommands.push_back(command);
+}
+
+QRectF TkvPageRecording::PaintedBounds() const {
+  constexpr double kUnbounded = 1e30;
+  QRectF bounds;
+  for (const TCommand& c : FCommands) {
+    QRectF box;
+    switch (c.Kind) {
+      case TKind::Fill:
+      case TKind::Shading:
+      case TKind::Tiling:
+        box = FPaths[c.Index].controlPointRect();
+        if (FPaths[c.Index].isEmpty() && c.Kind != TKind::Fill) {
+          return QRectF(-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded);
+        }
+        break;
+      case TKind::Stroke: {
+        // Miters reach out by at most half the width times the miter limit.
+        const QPen& pen = FPens[c.Pen];
+        double reach = pen.widthF() * std::max(1.0, pen.miterLimit()) / 2 + 1;
+        box = FPaths[c.Index].controlPointRect().adjusted(-reach, -reach, reach, reach);
+        break;
+      }
+      case TKind::Image:
+        box = QRectF(0, 0, FImages[c.Index].width(), FImages[c.Index].height());
+        break;
+      case TKind::Glyph:
+        box = FGlyphs[c.Index].Outline.controlPointRect();
+        break;
+      default:
+        continue;
+    }
+    bounds |= c.Transform.mapRect(box);
+  }
+  return bounds;
+}
+
+int32_t TkvPageRecording::AddMask(const std::shared_ptr<const TkvSoftMaskPaint>& mask) {
+  if (!mask || !mask->Content) return -1;
+  auto [it, added] = FMaskIndex.try_emplace(mask.get(), static_cast<int32_t>(FMasks.size()));
+  if (added) FMasks.push_back(mask);
+  return it->second;
+}
+
+void TkvPageRecording::BeginLayer(const QRectF& bounds, bool knockout) {
+  FLayerBounds.push_back(bounds);
+  TCommand command;
+  command.Kind = TKind::BeginLayer;
+  command.Operation = static_cast<uint8_t>(knockout);
+  command.Index = static_cast<uint32_t>(FLayerBounds.size() - 1);
+  FCommands.push_back(command);
+}
+
+void TkvPageRecording::EndLayer(const TkvLayerBlend& blend) {
+  FLayerBlends.push_back({blend.Mode, blend.Opacity, AddMask(blend.Mask)});
+  TCommand command;
+  command.Kind = TKind::EndLayer;
+  command.Index = static_cast<uint32_t>(FLayerBlends.size() - 1);
+  FCommands.push_back(command);
+}
+
 void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
   for (const TCommand& c : FCommands) {
     switch (c.Kind) {
@@ -261,6 +428,29 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
         canvas.FillGlyph(FGlyphs[c.Index].Id, FGlyphs[c.Index].Outline, c.Transform,
                          QColor::fromRgba(c.Color));
         break;
+      case TKind::Shading: {
+        const TPaintFill& fill = FPaintFills[c.Pen];
+        canvas.FillShading(DrawnCopy(FPaths[c.Index]), c.Transform, FShadings[fill.Paint],
+                           fill.Transform, c.Opacity);
+        break;
+      }
+      case TKind::Tiling: {
+        const TPaintFill& fill = FPaintFills[c.Pen];
+        canvas.FillTiling(DrawnCopy(FPaths[c.Index]), c.Transform, FTiles[fill.Paint],
+                          fill.Transform, c.Operation ? QColor::fromRgba(c.Color) : QColor(),
+                          c.Opacity);
+        break;
+      }
+      case TKind::BeginLayer:
+        canvas.BeginLayer(FLayerBounds[c.Index], c.Operation != 0);
+        break;
+      case TKind::EndLayer: {
+        const TLayerBlend& layer = FLayerBlends[c.Index];
+        TkvLayerBlend blend{layer.Mode, layer.Opacity, nullptr};
+        if (layer.Mask >= 0) blend.Mask = FMasks[static_cast<size_t>(layer.Mask)];
+        canvas.EndLayer(blend);
+        break;
+      }
     }
   }
 }
@@ -282,6 +472,39 @@ QByteArray TkvPageRecording::ToBytes() const {
     out.Put(glyph.Id);
     out.PutPath(glyph.Outline);
   }
+  out.Put(static_cast<uint32_t>(FShadings.size()));
+  for (const auto& paint : FShadings) WriteShading(out, *paint);
+  out.Put(static_cast<uint32_t>(FTiles.size()));
+  for (const auto& tile : FTiles) {
+    out.PutBlob(tile->Cell->ToBytes());
+    for (double v : {tile->BBox.x(), tile->BBox.y(), tile->BBox.width(), tile->BBox.height(),
+                     tile->XStep, tile->YStep}) {
+      out.Put(v);
+    }
+  }
+  out.Put(static_cast<uint32_t>(FMasks.size()));
+  for (const auto& mask : FMasks) {
+    out.PutBlob(mask->Content->ToBytes());
+    for (double v :
+         {mask->Bounds.x(), mask->Bounds.y(), mask->Bounds.width(), mask->Bounds.height()}) {
+      out.Put(v);
+    }
+    out.Put(static_cast<uint8_t>(mask->Luminosity));
+    out.Put(mask->Backdrop);
+    out.PutArray(mask->Transfer);
+  }
+  out.PutArray(FLayerBounds);
+  out.Put(static_cast<uint32_t>(FLayerBlends.size()));
+  for (const TLayerBlend& blend : FLayerBlends) {
+    out.Put(static_cast<uint8_t>(blend.Mode));
+    out.Put(blend.Opacity);
+    out.Put(blend.Mask);
+  }
+  out.Put(static_cast<uint32_t>(FPaintFills.size()));
+  for (const TPaintFill& fill : FPaintFills) {
+    out.Put(fill.Paint);
+    out.PutTransform(fill.Transform);
+  }
   out.Put(static_cast<uint32_t>(FCommands.size()));
   for (const TCommand& c : FCommands) {
     out.Put(static_cast<uint8_t>(c.Kind));
@@ -295,7 +518,26 @@ QByteArray TkvPageRecording::ToBytes() const {
   return std::move(out.Bytes());
 }
 
+size_t TkvPageRecording::IndexLimit(TKind kind) const {
+  switch (kind) {
+    case TKind::Image:
+      return FImages.size();
+    case TKind::Glyph:
+      return FGlyphs.size();
+    case TKind::BeginLayer:
+      return FLayerBounds.size();
+    case TKind::EndLayer:
+      return FLayerBlends.size();
+    default:
+      return FPaths.size();
+  }
+}
+
 bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
+  return Read(bytes, 0);
+}
+
+bool TkvPageRecording::Read(const QByteArray& bytes, int depth) {
   *this = TkvPageRecording();
   ByteReader in(bytes);
   if (in.Get<uint32_t>() != kMagic || in.Get<uint32_t>() != kVersion) return false;
@@ -308,6 +550,54 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
     auto id = in.Get<uint64_t>();
     FGlyphs.push_back({id, in.GetPath()});
   }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FShadings.push_back(ReadShading(in));
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    auto tile = std::make_shared<TkvTilePaint>();
+    QByteArray cell = in.GetBlob();
+    auto recording = std::make_shared<TkvPageRecording>();
+    if (depth >= kMaxNesting || !recording->Read(cell, depth + 1)) in.Fail();
+    tile->Cell = std::move(recording);
+    double box[4];
+    for (double& v : box) v = in.Get<double>();
+    tile->BBox = QRectF(box[0], box[1], box[2], box[3]);
+    tile->XStep = in.Get<double>();
+    tile->YStep = in.Get<double>();
+    FTiles.push_back(std::move(tile));
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    auto mask = std::make_shared<TkvSoftMaskPaint>();
+    auto content = std::make_shared<TkvPageRecording>();
+    if (depth >= kMaxNesting || !content->Read(in.GetBlob(), depth + 1)) in.Fail();
+    mask->Content = std::move(content);
+    double box[4];
+    for (double& v : box) v = in.Get<double>();
+    mask->Bounds = QRectF(box[0], box[1], box[2], box[3]);
+    mask->Luminosity = in.Get<uint8_t>() != 0;
+    mask->Backdrop = in.Get<QRgb>();
+    in.GetArray(mask->Transfer);
+    if (!mask->Transfer.empty() && mask->Transfer.size() != 256) in.Fail();
+    FMasks.push_back(std::move(mask));
+  }
+  in.GetArray(FLayerBounds);
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TLayerBlend blend;
+    auto mode = in.Get<uint8_t>();
+    blend.Mode = static_cast<TkvBlendMode>(mode);
+    blend.Opacity = in.Get<double>();
+    blend.Mask = in.Get<int32_t>();
+    if (mode > static_cast<uint8_t>(TkvBlendMode::Luminosity) || blend.Mask < -1 ||
+        blend.Mask >= static_cast<int64_t>(FMasks.size())) {
+      in.Fail();
+    }
+    FLayerBlends.push_back(blend);
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TPaintFill fill;
+    fill.Paint = in.Get<uint32_t>();
+    fill.Transform = in.GetTransform();
+    if (fill.Paint >= std::max(FShadings.size(), FTiles.size())) in.Fail();
+    FPaintFills.push_back(fill);
+  }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
     TCommand c;
     auto kind = in.Get<uint8_t>();
@@ -318,12 +608,14 @@ bool TkvPageRecording::FromBytes(const QByteArray& bytes) {
     c.Transform = in.GetTransform();
     c.Color = in.Get<QRgb>();
     c.Opacity = in.Get<double>();
-    size_t limit = c.Kind == TKind::Image   ? FImages.size()
-                   : c.Kind == TKind::Glyph ? FGlyphs.size()
-                                            : FPaths.size();
+    size_t limit = IndexLimit(c.Kind);
     bool indexed = c.Kind != TKind::Save && c.Kind != TKind::Restore;
-    bool penOk = c.Kind != TKind::Stroke || c.Pen < FPens.size();
-    if (in.Failed() || kind > uint8_t(TKind::Glyph) || (indexed && c.Index >= limit) || !penOk ||
+    bool filled = c.Kind == TKind::Shading || c.Kind == TKind::Tiling;
+    bool penOk = (c.Kind != TKind::Stroke || c.Pen < FPens.size()) &&
+                 (!filled || (c.Pen < FPaintFills.size() &&
+                              FPaintFills[c.Pen].Paint <
+                                  (c.Kind == TKind::Shading ? FShadings.size() : FTiles.size())));
+    if (in.Failed() || kind > uint8_t(TKind::EndLayer) || (indexed && c.Index >= limit) || !penOk ||
         c.Operation > Qt::IntersectClip) {
       *this = TkvPageRecording();
       return false;

@@ -3,10 +3,14 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/LayerBlend.h"
 #include "platform/PageCanvas.h"
+#include "platform/ShadingPaint.h"
+#include "platform/TilePaint.h"
 
 // A page drawn once and kept as a replayable vector recording: the canvas calls in
 // order, glyph outlines and images kept once each (an image drawn again is the same
@@ -30,10 +34,24 @@ class TkvPageRecording : public TkvPageCanvas {
   void DrawImage(const QImage& image, const QTransform& transform, double opacity) override;
   void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                  const QColor& color) override;
+  void FillShading(const QPainterPath& path, const QTransform& transform,
+                   const std::shared_ptr<const TkvShadingPaint>& paint,
+                   const QTransform& paintTransform, double opacity) override;
+  void FillTiling(const QPainterPath& path, const QTransform& transform,
+                  const std::shared_ptr<const TkvTilePaint>& tile,
+                  const QTransform& patternToPixels, const QColor& stencil,
+                  double opacity) override;
+  void BeginLayer(const QRectF& bounds, bool knockout) override;
+  void EndLayer(const TkvLayerBlend& blend) override;
 
   // Draws the recording on canvas, in order.
   void Replay(TkvPageCanvas& canvas) const;
   double Width() const { return FWidth; }
+  // How many drawing calls the recording holds: a measure of the work of a replay.
+  size_t CommandCount() const { return FCommands.size(); }
+  // A rectangle holding every pixel the recording may paint (clips aside); unbounded when
+  // it fills whole clips.
+  QRectF PaintedBounds() const;
   double Height() const { return FHeight; }
 
   QByteArray ToBytes() const;
@@ -41,12 +59,27 @@ class TkvPageRecording : public TkvPageCanvas {
   bool FromBytes(const QByteArray& bytes);
 
  private:
-  enum class TKind : uint8_t { Save, Restore, Clip, Fill, Stroke, Image, Glyph };
+  enum class TKind : uint8_t {
+    Save,
+    Restore,
+    Clip,
+    Fill,
+    Stroke,
+    Image,
+    Glyph,
+    Shading,
+    Tiling,
+    BeginLayer,
+    EndLayer
+  };
+  // Recordings held inside recordings (pattern cells) deeper than this are refused.
+  static constexpr int kMaxNesting = 16;
   struct TCommand {
     TKind Kind = TKind::Save;
-    uint8_t Operation = 0;  // clip operation
-    uint32_t Index = 0;     // path, image or glyph
-    uint32_t Pen = 0;       // the pen of a stroke
+    // The clip operation; 1 for a tiling fill in a stencil colour or a knockout layer.
+    uint8_t Operation = 0;
+    uint32_t Index = 0;  // path, image, glyph, layer bounds or layer blend
+    uint32_t Pen = 0;    // the pen of a stroke, the paint fill of a shading or tiling
     QTransform Transform;
     QRgb Color = 0;
     double Opacity = 1;
@@ -56,7 +89,26 @@ class TkvPageRecording : public TkvPageCanvas {
     QPainterPath Outline;
   };
 
+  // How a shading or tiling fill places its paint.
+  struct TPaintFill {
+    uint32_t Paint = 0;
+    QTransform Transform;
+  };
+
   uint32_t AddPath(const QPainterPath& path);
+  uint32_t AddShading(const std::shared_ptr<const TkvShadingPaint>& paint);
+  // How a layer is put down; the mask is an index into FMasks, or -1.
+  struct TLayerBlend {
+    TkvBlendMode Mode = TkvBlendMode::Normal;
+    double Opacity = 1;
+    int32_t Mask = -1;
+  };
+
+  uint32_t AddTile(const std::shared_ptr<const TkvTilePaint>& tile);
+  int32_t AddMask(const std::shared_ptr<const TkvSoftMaskPaint>& mask);
+  // The limit an index of a command of kind must stay below.
+  size_t IndexLimit(TKind kind) const;
+  bool Read(const QByteArray& bytes, int depth);
 
   double FWidth = 0, FHeight = 0;
   std::vector<TCommand> FCommands;
@@ -67,4 +119,14 @@ class TkvPageRecording : public TkvPageCanvas {
   qsizetype FImageBytes = 0;
   std::vector<TGlyph> FGlyphs;
   std::unordered_map<uint64_t, uint32_t> FGlyphIndex;
+  // Shading paints, each kept once however often it fills, and the fills that use them.
+  std::vector<std::shared_ptr<const TkvShadingPaint>> FShadings;
+  std::unordered_map<const TkvShadingPaint*, uint32_t> FShadingIndex;
+  std::vector<TPaintFill> FPaintFills;
+  std::vector<std::shared_ptr<const TkvTilePaint>> FTiles;
+  std::unordered_map<const TkvTilePaint*, uint32_t> FTileIndex;
+  std::vector<QRectF> FLayerBounds;
+  std::vector<TLayerBlend> FLayerBlends;
+  std::vector<std::shared_ptr<const TkvSoftMaskPaint>> FMasks;
+  std::unordered_map<const TkvSoftMaskPaint*, int32_t> FMaskIndex;
 };
