@@ -26,6 +26,43 @@ constexpr double kThinLineWidth = 1.05;
 // period is rasterised and repeated by a brush.
 constexpr double kMaxDirectCellCalls = 4096;
 
+// Paths longer than this many elements are stroked a piece at a time: Qt's stroker holds
+// the whole outline of what it strokes, some hundreds of bytes per element.
+constexpr int kMaxStrokedElements = 1 << 14;
+
+// Strokes path with pen; a long path in pieces of at most kMaxStrokedElements elements,
+// each going on from where the last one ended (a join there becomes two caps, and dashes
+// start again, which no one sees at that length).
+void StrokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+  int count = path.elementCount();
+  if (count <= kMaxStrokedElements) {
+    painter.strokePath(path, pen);
+    return;
+  }
+  QPainterPath piece;
+  for (int i = 0; i < count;) {
+    QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      piece.moveTo(e.x, e.y);
+      ++i;
+    } else if (e.isCurveTo() && i + 2 < count) {
+      piece.cubicTo(e.x, e.y, path.elementAt(i + 1).x, path.elementAt(i + 1).y,
+                    path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+      i += 3;
+    } else {
+      piece.lineTo(e.x, e.y);
+      ++i;
+    }
+    if (piece.elementCount() >= kMaxStrokedElements) {
+      painter.strokePath(piece, pen);
+      QPointF last = piece.currentPosition();
+      piece.clear();
+      piece.moveTo(last);
+    }
+  }
+  if (piece.elementCount() > 1) painter.strokePath(piece, pen);
+}
+
 // pen made width wide, its dashes keeping their lengths.
 QPen WidenedPen(const QPen& pen, double width) {
   QPen wide = pen;
@@ -92,12 +129,12 @@ void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& tr
   double scale = std::sqrt(std::fabs(total.determinant()));
   double deviceWidth = pen.widthF() * scale;
   if (pen.isCosmetic() || !(deviceWidth > 0 && deviceWidth <= 1) || !FAntiAlias) {
-    FPainter->strokePath(path, pen);
+    StrokeInPieces(*FPainter, path, pen);
     return;
   }
   FPainter->save();
   FPainter->setOpacity(FPainter->opacity() * deviceWidth / kThinLineWidth);
-  FPainter->strokePath(path, WidenedPen(pen, kThinLineWidth / scale));
+  StrokeInPieces(*FPainter, path, WidenedPen(pen, kThinLineWidth / scale));
   FPainter->restore();
 }
 

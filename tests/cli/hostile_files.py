@@ -253,8 +253,8 @@ def deep_saves_long_path():
 
 
 def path_past_the_point_bound():
-    """One path of 1.2 million points, more than one path may hold, stroked."""
-    return page(b"0 0 m " + b"1 1 l 2 0 l " * 600000 + b"S"), None
+    """One path of 600000 points, more than one path may hold, stroked wide."""
+    return page(b"4 w 0 0 m " + b"1 1 l 2 0 l " * 300000 + b"S"), None
 
 
 def forms_inherit_long_path():

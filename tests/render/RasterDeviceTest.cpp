@@ -19,6 +19,14 @@ std::string Page(const std::string& content) {
   return pdf.Build();
 }
 
+// A 10-point wide horizontal line at y = 50 across the page, made of 40000 segments: more
+// than are stroked at once, so it is stroked piece by piece.
+std::string LongLine() {
+  std::string content = "10 w 0 50 m";
+  for (int i = 1; i <= 40000; ++i) content += " " + std::to_string(i / 400.0) + " 50 l";
+  return content + " S";
+}
+
 struct PixelCase {
   const char* Name;
   std::string Content;
@@ -52,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"outside a clip", "20 20 20 20 re W n 0 0 1 rg 0 0 100 100 re f", 70, 30,
                   "255,255,255"},
         PixelCase{"stroke", "10 w 0 50 m 100 50 l S", 50, 50, "0,0,0"},
+        PixelCase{"long line start", LongLine(), 2, 50, "0,0,0"},
+        PixelCase{"long line end", LongLine(), 97, 50, "0,0,0"},
+        PixelCase{"long line width", LongLine(), 50, 40, "255,255,255"},
         PixelCase{"dash on", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 10, 50, "0,0,0"},
         PixelCase{"dash off", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 30, 50, "255,255,255"},
         PixelCase{"half alpha", "/Half gs 1 0 0 rg 0 0 100 100 re f", 50, 50, "255,127,127"},
