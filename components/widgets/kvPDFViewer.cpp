@@ -14,6 +14,7 @@
 #include "kvControlScrollBar.h"
 #include "kvDisplaySettings.h"
 #include "kvHighlightWidget.h"
+#include "kvPDFPrinter.h"
 #include "kvPageManager.h"
 #include "kvPageSurface.h"
 #include "kvRegion.h"
@@ -109,6 +110,23 @@ void TkvPDFViewer::SetPDFDocument(TkvCustomPDFDocument* document) {
   } else if (FActive) {
     FPageManager->Activate();
   }
+}
+
+bool TkvPDFViewer::Print(bool showDialog) {
+  TkvPDFPrinter printer(this);
+  return Print(printer, showDialog);
+}
+
+bool TkvPDFViewer::Print(TkvPDFPrinter& printer, bool showDialog) {
+  printer.SetShowSetupDialog(showDialog);
+  printer.SetPDFDocument(FPDFDocument);
+  printer.SetScaling(TkvPDFPageScaling::psFitPage);
+  printer.SetAutoRotate(false);
+  QMetaObject::Connection errors =
+      connect(&printer, &TkvPDFPrinter::OnPrintError, this, &TkvPDFViewer::OnPrintError);
+  const bool printed = printer.Print();
+  disconnect(errors);
+  return printed;
 }
 
 void TkvPDFViewer::DocumentMessage(int message, TkvCustomPDFDocument& document) {

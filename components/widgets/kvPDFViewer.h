@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMouseEvent;
 class TkvDisplaySettings;
 class TkvPageManager;
+class TkvPDFPrinter;
 class TkvPageSurface;
 class TkvRegion;
 class TkvRegionSelectionWidget;
@@ -98,6 +99,13 @@ class TkvPDFViewer : public TkvScrollingPanel, public TkvDocumentViewer {
   const TkvRegionList& SelectedRegions() const { return FSelectedRegions; }
   const TkvRegionList& HighlightedRegions() const { return FHighlightedRegions; }
 
+  // Prints the document fitted to the paper, never turned to it; the view's rotation does not
+  // apply. showDialog: ask for the range, copies and printer first. True when a job printed;
+  // a failed job raises OnPrintError.
+  bool Print(bool showDialog = true);
+  // The same with a printer component the caller prepared (its printer, dialog or title).
+  bool Print(TkvPDFPrinter& printer, bool showDialog);
+
   // Active, with a document component that is loaded.
   bool IsShowing() const;
   TkvPageManager& PageManager() const { return *FPageManager; }
@@ -132,6 +140,8 @@ class TkvPDFViewer : public TkvScrollingPanel, public TkvDocumentViewer {
   void OnKeyUp(QKeyEvent* event);
   // No page render is under way or waiting.
   void OnRenderIdle();
+  // A print job failed; message says why.
+  void OnPrintError(const QString& message);
 
  protected:
   bool event(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "platform/PainterCanvas.h"
 
+#include <QPaintEngine>
+
 #include <algorithm>
 #include <cmath>
 
@@ -174,8 +176,11 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   QTransform total = transform * FPageToTarget;
   // In a knockout layer a glyph replaces only its own shape, which a mask blit cannot.
   bool knockout = !FLayers.empty() && FLayers.back()->Knockout;
-  bool upright = total.m12() == 0 && total.m21() == 0 && total.m11() > 0 && total.m22() > 0 &&
-                 total.m13() == 0 && total.m23() == 0 && !knockout;
+  // Masks are pixels: a printer or a picture takes the outline, which stays sharp at any size.
+  const QPaintEngine* engine = FPainter->paintEngine();
+  bool pixels = engine && engine->type() == QPaintEngine::Raster;
+  bool upright = pixels && total.m12() == 0 && total.m21() == 0 && total.m11() > 0 &&
+                 total.m22() > 0 && total.m13() == 0 && total.m23() == 0 && !knockout;
   QRectF box = outline.controlPointRect();
   // The scale bound keeps the mask key in range for glyphs with an empty outline.
   bool small = box.width() * total.m11() < kMaxCachedGlyph &&

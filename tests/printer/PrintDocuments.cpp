@@ -1,0 +1,169 @@
+#include "PrintDocuments.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "PdfBuilder.h"
+#include "kvPDFDoc.h"
+#include "streams/MemoryDataStream.h"
+
+namespace PrintDocuments {
+
+namespace {
+
+constexpr const char* kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+constexpr const char* kTimes = "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>";
+
+std::string Bars(int count) {
+  std::string content = "0 0 0 rg ";
+  for (int bar = 0; bar < count; ++bar) {
+    content += std::to_string(60 + 80 * bar) + " 100 50 500 re f ";
+  }
+  return content + "BT /F1 48 Tf 60 680 Td (Page " + std::to_string(count) + ") Tj ET";
+}
+
+// Pages 10, 12, ... with their contents 11, 13, ...; the font is object 3.
+std::string PagesOf(const std::vector<std::string>& pageEntries,
+                    const std::vector<std::string>& contents, const std::string& trailer = "") {
+  PdfBuilder pdf;
+  std::string kids;
+  for (size_t i = 0; i < contents.size(); ++i) {
+    const int page = 10 + 2 * static_cast<int>(i), content = page + 1;
+    kids += std::to_string(page) + " 0 R ";
+    pdf.Object(page, "<< /Type /Page /Parent 2 0 R " + pageEntries[i] + " /Contents " +
+                         std::to_string(content) + " 0 R /Resources << /Font << /F1 3 0 R " +
+                         "/F2 4 0 R >> >> >>");
+    pdf.Stream(content, "", contents[i]);
+  }
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) +
+                     " >>")
+      .Object(3, kHelvetica)
+      .Object(4, kTimes);
+  if (!trailer.empty()) pdf.Object(9, "<< /Title (" + trailer + ") >>");
+  return pdf.Build(trailer.empty() ? "/Root 1 0 R" : "/Root 1 0 R /Info 9 0 R");
+}
+
+}  // namespace
+
+std::string NumberedPages(int count) {
+  std::vector<std::string> entries, contents;
+  for (int page = 1; page <= count; ++page) {
+    entries.push_back("/MediaBox [0 0 612 792]");
+    contents.push_back(Bars(page));
+  }
+  return PagesOf(entries, contents);
+}
+
+std::string BlackPages(const std::vector<std::string>& mediaBoxes, int rotate) {
+  std::vector<std::string> entries, contents;
+  for (const std::string& box : mediaBoxes) {
+    entries.push_back("/MediaBox " + box + " /Rotate " + std::to_string(rotate));
+    contents.push_back("0 0 0 rg -10000 -10000 20000 20000 re f");
+  }
+  return PagesOf(entries, contents);
+}
+
+std::string TextPage() {
+  std::string content = "0 0 0 rg BT /F1 11 Tf 14 TL 72 720 Td ";
+  for (int line = 0; line < 20; ++line) {
+    content += "(Line " + std::to_string(line + 1) +
+               ": the quick brown fox jumps over the lazy dog, 0123456789.) ' ";
+  }
+  content += "/F2 16 Tf 0 -20 Td (Printed pages keep their text as outlines.) Tj ET ";
+  content +=
+      "0 0 0 RG 0.5 w 72 380 m 540 380 l S 1 w 72 360 m 540 360 l S "
+      "0.2 0.3 0.8 rg 72 200 m 300 330 l 540 200 l h f";
+  return PagesOf({"/MediaBox [0 0 612 792]"}, {content});
+}
+
+std::string TitledPages(int pages, const std::string& infoTitle) {
+  std::vector<std::string> entries(static_cast<size_t>(pages), "/MediaBox [0 0 612 792]");
+  std::vector<std::string> contents;
+  for (int page = 1; page <= pages; ++page) contents.push_back(Bars(page));
+  return PagesOf(entries, contents, infoTitle);
+}
+
+std::string BrokenPages() {
+  PdfBuilder pdf;
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Object(2, "<< /Type /Pages /Kids [10 0 R] /Count 3 /MediaBox [0 0 612 792] >>")
+      .Object(10, "<< /Type /Page /Parent 2 0 R /Contents 11 0 R >>")
+      .Stream(11, "", "0 0 0 rg 72 72 100 100 re f");
+  return pdf.Build();
+}
+
+std::unique_ptr<TkvPDFDocument> Open(const std::string& pdf) {
+  auto document = std::make_unique<TkvPDFDocument>();
+  TkvMemoryDataStream bytes{std::string_view(pdf)};
+  document->LoadFromStream(bytes);
+  return document;
+}
+
+std::unique_ptr<TkvPDFDocument> OpenFile(const QString& path) {
+  auto document = std::make_unique<TkvPDFDocument>();
+  try {
+    if (document->LoadFromFile(QFile::encodeName(path).toStdString())) return document;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+void PrintToFile(QPrinter& printer, const QString& path, QPageSize paper,
+                 QPageLayout::Orientation orientation) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
+}
+
+QImage Picture(TkvPDFDocument& document, int pageNo, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TkvMemoryDataStream recording;
+  document.RenderPageToMetafile(recording, pageNo, 72, 72);
+  QPainter painter(&image);
+  document.DrawPageMetafile(painter, recording, 0, size.width(), size.height());
+  return image;
+}
+
+int SourcePageOf(TkvPDFDocument& printed, int pageNo, TkvPDFDocument& source) {
+  // Small pictures: what tells the pages apart is large, and anti-aliasing evens out.
+  const QSize size(153, 198);
+  const QImage printedPicture = Picture(printed, pageNo, size);
+  int best = 0;
+  double bestDifference = std::numeric_limits<double>::max();
+  for (int page = 1; page <= source.PageCount(); ++page) {
+    const QImage sourcePicture = Picture(source, page, size);
+    double difference = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        difference +=
+            std::abs(qGray(printedPicture.pixel(x, y)) - qGray(sourcePicture.pixel(x, y)));
+      }
+    }
+    difference /= size.width() * size.height();
+    if (difference < bestDifference) {
+      bestDifference = difference;
+      best = page;
+    }
+  }
+  // Alike: on average within a few grey levels (the pages differ by whole bars).
+  return bestDifference < 4 ? best : 0;
+}
+
+QRect DarkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+}  // namespace PrintDocuments
