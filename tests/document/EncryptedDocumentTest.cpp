@@ -211,7 +211,8 @@ TEST(EncryptedDocumentTest, OtherSecurityHandlersAreRefusedWithAClearError) {
                   "/StmF /StdCF /StrF /StdCF /O <00> /U <00> /P -4 >>")
           .Build("/Root 1 0 R /Encrypt 9 0 R");
   TkvMemoryDataStream unknown{std::string_view(unknownMethod)};
-  EXPECT_THROW(document.Open(&unknown), ExUnsupportedEncryption);
+  TkvPDDocument other;  // declared after its data, which must outlive it
+  EXPECT_THROW(other.Open(&unknown), ExUnsupportedEncryption);
 }
 
 TEST(EncryptedDocumentTest, CorpusFileOpensWithEitherPassword) {
