@@ -705,7 +705,11 @@ int64_t RawImageSize(TkvPDDictionary& dict, const TkvPDColorSpace* space) {
   bool isMask = mask && mask->IsBoolean() && static_cast<TkvPDBoolean*>(mask)->Value();
   int64_t bits = isMask ? 1 : integer(entry("BitsPerComponent", "BPC"));
   int64_t components = isMask || !space ? 1 : space->GetComponentCount();
-  if (width <= 0 || height <= 0 || bits <= 0 || width > (1 << 20) || height > (1 << 20)) return 0;
+  // Samples are at most 16 bits deep: a larger depth would only overflow the product.
+  if (width <= 0 || height <= 0 || bits <= 0 || bits > 16 || width > (1 << 20) ||
+      height > (1 << 20)) {
+    return 0;
+  }
   return height * ((width * components * bits + 7) / 8);
 }
 

@@ -37,6 +37,7 @@ TkvPDResource* TkvPDForm::GetResources() {
     if (resources && resources->IsDictionary()) {
       FOwnResources = std::make_unique<TkvPDResource>(static_cast<TkvPDDictionary*>(resources),
                                                       FDocument, FBaseDoc);
+      FOwnResources->SetParent(Owner());
       FResources = FOwnResources.get();
     } else {
       FResources = Owner();

@@ -111,6 +111,51 @@ int PaletteColumns(const std::string& bytes) {
   return 1;
 }
 
+// Where the codestream starts and ends: the whole of a bare codestream, the contiguous
+// codestream box ("jp2c") of a JP2 file. False when there is none.
+bool FindCodestream(const std::string& bytes, OPJ_CODEC_FORMAT format, size_t& start, size_t& end) {
+  start = 0;
+  end = bytes.size();
+  if (format == OPJ_CODEC_J2K) return true;
+  for (size_t at = 0; at + 8 <= bytes.size();) {
+    uint64_t length = BigEndian(bytes, at, 4);
+    size_t header = 8;
+    if (length == 1 && at + 16 <= bytes.size()) {
+      length = (uint64_t{BigEndian(bytes, at + 8, 4)} << 32) | BigEndian(bytes, at + 12, 4);
+      header = 16;
+    } else if (length == 0) {
+      length = bytes.size() - at;
+    }
+    if (length < header || length > bytes.size() - at) return false;
+    if (BigEndian(bytes, at + 4, 4) == 0x6A703263) {  // "jp2c"
+      start = at + header;
+      end = at + length;
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+// Where the length (Psot) of the first tile part that claims more bytes than the codestream
+// has left stands, or npos. OpenJPEG, reading leniently, would allocate what it claims.
+size_t OversizedTilePart(const std::string& bytes, size_t start, size_t end) {
+  constexpr uint32_t kSOT = 0xFF90;
+  size_t at = start + 2;  // after SOC
+  while (at + 4 <= end && BigEndian(bytes, at, 2) != kSOT) {
+    uint32_t marker = BigEndian(bytes, at, 2);
+    bool withoutLength = marker >= 0xFF30 && marker <= 0xFF3F;
+    at += withoutLength ? 2 : 2 + BigEndian(bytes, at + 2, 2);
+  }
+  while (at + 10 <= end && BigEndian(bytes, at, 2) == kSOT) {
+    uint32_t length = BigEndian(bytes, at + 6, 4);
+    if (length > end - at) return at + 6;
+    if (length == 0) break;
+    at += length;
+  }
+  return std::string::npos;
+}
+
 // The header's sizes, checked before OpenJPEG allocates the component planes (a palette
 // multiplies its component).
 bool FitsBounds(const opj_image_t& image, int paletteColumns, int64_t maxSamples) {
@@ -206,8 +251,17 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
   FAlpha.clear();
 
   OPJ_CODEC_FORMAT format;
-  if (!FormatOf(bytes, format)) return false;
-  TMemoryInput input{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0};
+  size_t start = 0, end = 0;
+  if (!FormatOf(bytes, format) || !FindCodestream(bytes, format, start, end)) return false;
+  // An oversized tile part is cut to "up to the end" (Psot 0) in a copy.
+  std::string clamped;
+  const std::string* data = &bytes;
+  if (size_t at = OversizedTilePart(bytes, start, end); at != std::string::npos) {
+    clamped = bytes;
+    clamped.replace(at, 4, 4, '\0');
+    data = &clamped;
+  }
+  TMemoryInput input{reinterpret_cast<const uint8_t*>(data->data()), data->size(), 0};
   std::unique_ptr<opj_stream_t, TStreamFree> stream(opj_stream_create(1 << 16, OPJ_TRUE));
   std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(format));
   if (!stream || !codec) return false;
@@ -215,7 +269,7 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
   opj_stream_set_skip_function(stream.get(), SkipInput);
   opj_stream_set_seek_function(stream.get(), SeekInput);
   opj_stream_set_user_data(stream.get(), &input, nullptr);
-  opj_stream_set_user_data_length(stream.get(), bytes.size());
+  opj_stream_set_user_data_length(stream.get(), data->size());
   opj_set_info_handler(codec.get(), Quiet, nullptr);
   opj_set_warning_handler(codec.get(), Quiet, nullptr);
   opj_set_error_handler(codec.get(), Quiet, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "base/Object.h"
@@ -15,6 +16,8 @@ class TkvPDPath : public TkvObject {
   void Close();
 
   bool HasCurrentPoint() const { return FPendingMove || !FSubPaths.empty(); }
+  // The points given to the path so far (a curve gives three).
+  size_t PointCount() const { return FPointCount; }
   bool HasSubpaths() const { return !FSubPaths.empty(); }
   const std::vector<TkvPDSubPath>& SubPaths() const { return FSubPaths; }
 
@@ -23,6 +26,7 @@ class TkvPDPath : public TkvObject {
   void StartPending();
 
   bool FPendingMove = false;
+  size_t FPointCount = 0;
   double FMoveX = 0, FMoveY = 0;
   std::vector<TkvPDSubPath> FSubPaths;
 };

@@ -1,5 +1,6 @@
 #include "content/PDResource.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <random>
@@ -29,12 +30,24 @@ void TkvPDResource::LoadFonts() {
   for (int i = 0; i < fonts->Count(); ++i) {
     TkvPDBaseObject* value = fonts->ValueAt(i);
     if (!value || !value->IsDictionary()) continue;
-    std::unique_ptr<TkvPDFont> font = TkvPDFont::CreateFont(
-        FDocument, FDict, static_cast<TkvPDDictionary*>(value), fonts->KeyAt(i));
-    if (!font) continue;
-    FFontList.push_back(font.get());
-    FFonts.push_back(std::move(font));
+    std::string name = fonts->KeyAt(i);
+    TkvPDFont* font = FontFor(static_cast<TkvPDDictionary*>(value), name);
+    if (!font || !FFontsByName.emplace(name, font).second) continue;
+    if (std::find(FFontList.begin(), FFontList.end(), font) == FFontList.end()) {
+      FFontList.push_back(font);
+    }
   }
+}
+
+TkvPDFont* TkvPDResource::FontFor(TkvPDDictionary* fontDict, const std::string& name) {
+  TkvPDResource& owner = fontDict->LookupName("Subtype") == "Type3" ? *this : Root();
+  auto known = owner.FFontsByObject.find(fontDict);
+  if (known != owner.FFontsByObject.end()) return known->second;
+  std::unique_ptr<TkvPDFont> font = TkvPDFont::CreateFont(FDocument, FDict, fontDict, name);
+  TkvPDFont* made = font.get();
+  owner.FFontsByObject.emplace(fontDict, made);
+  if (font) owner.FFonts.push_back(std::move(font));
+  return made;
 }
 
 bool TkvPDResource::HasOwnFonts() {
@@ -53,20 +66,23 @@ int TkvPDResource::GetFontCount() {
 }
 
 TkvPDFont* TkvPDResource::FindFont(const std::string& name) {
-  for (TkvPDFont* font : GetFontList()) {
-    if (font->ResourceName() == name) return font;
-  }
-  return nullptr;
+  LoadFonts();
+  if (FFontList.empty() && FSharedFonts) return FSharedFonts->FindFont(name);
+  auto it = FFontsByName.find(name);
+  return it == FFontsByName.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const TkvPDColorSpace> TkvPDResource::FindColorSpace(const std::string& name) {
   if (!FColorSpacesLoaded) {
     FColorSpacesLoaded = true;
     if (TkvPDDictionary* spaces = SubDictionary("ColorSpace")) {
+      auto& known = Root().FSpacesByObject;
       for (int i = 0; i < spaces->Count(); ++i) {
         std::string key = spaces->KeyAt(i);
-        std::shared_ptr<const TkvPDColorSpace> space = ParseColorSpace(spaces->ValueAt(i), key);
-        FColorSpaces.emplace(key, std::move(space));
+        TkvPDBaseObject* value = spaces->ValueAt(i);
+        auto it = known.find(value);
+        if (it == known.end()) it = known.emplace(value, ParseColorSpace(value, key)).first;
+        FColorSpaces.emplace(key, it->second);
       }
     }
   }
@@ -78,16 +94,22 @@ TkvPDXObject* TkvPDResource::FindXObject(const std::string& name) {
   if (!FXObjectsLoaded) {
     FXObjectsLoaded = true;
     if (TkvPDDictionary* xobjects = SubDictionary("XObject")) {
+      std::map<const TkvPDBaseObject*, TkvPDXObject*> byObject;
       for (int i = 0; i < xobjects->Count(); ++i) {
         std::string key = xobjects->KeyAt(i);
-        auto xobject = TkvPDXObject::CreateXObject(this, FDocument, FBaseDoc, key,
-                                                   xobjects->ValueAt(i), false);
-        if (xobject) FXObjects.emplace(key, std::move(xobject));
+        TkvPDBaseObject* value = xobjects->ValueAt(i);
+        auto it = byObject.find(value);
+        if (it == byObject.end()) {
+          auto xobject = TkvPDXObject::CreateXObject(this, FDocument, FBaseDoc, key, value, false);
+          it = byObject.emplace(value, xobject.get()).first;
+          if (xobject) FOwnedXObjects.push_back(std::move(xobject));
+        }
+        if (it->second) FXObjects.emplace(key, it->second);
       }
     }
   }
   auto it = FXObjects.find(name);
-  return it == FXObjects.end() ? nullptr : it->second.get();
+  return it == FXObjects.end() ? nullptr : it->second;
 }
 
 TkvPDGState* TkvPDResource::FindExtGState(const std::string& name) {

@@ -15,7 +15,9 @@ class TkvPDShading;
 class TkvPDXObject;
 
 // A resource dictionary: turns its entries into fonts, colour spaces, XObjects and
-// ExtGStates on first use and keeps them by name.
+// ExtGStates on first use and keeps them by name. An object named many times, here or in
+// the resources of the forms drawn from here, is built once: one font program, colour
+// space or form is decoded once however often a file refers to it.
 class TkvPDResource : public TkvPDElement {
  public:
   // The prefixes of resource names the engine makes, by kind.
@@ -48,6 +50,10 @@ class TkvPDResource : public TkvPDElement {
   const std::vector<TkvPDFont*>& GetFontList();
   // Uses another resource object's fonts (without owning them) when this one has none.
   void ShareFonts(TkvPDResource* source) { FSharedFonts = source; }
+  // The resources this one is used from (a form's resources: those the form is drawn
+  // from); fonts and colour spaces built for an object are shared with them. The parent
+  // outlives this one.
+  void SetParent(TkvPDResource* parent) { FParent = parent; }
   bool HasOwnFonts();
 
   // A prefix for the kind followed by a random number below 2147483647.
@@ -56,15 +62,26 @@ class TkvPDResource : public TkvPDElement {
  private:
   TkvPDDictionary* SubDictionary(const char* key) const;
   void LoadFonts();
+  // The font for fontDict under name: one built before for the same dictionary, here or
+  // (except Type 3 fonts, whose glyphs draw with the resources they are used from) in
+  // the resources this one is used from; else a new one.
+  TkvPDFont* FontFor(TkvPDDictionary* fontDict, const std::string& name);
+  TkvPDResource& Root() { return FParent ? FParent->Root() : *this; }
 
+  TkvPDResource* FParent = nullptr;
   bool FFontsLoaded = false;
+  // Fonts built here, by their dictionary; the root's also hold those of its forms.
   std::vector<std::unique_ptr<TkvPDFont>> FFonts;
+  std::map<const TkvPDBaseObject*, TkvPDFont*> FFontsByObject;
   std::vector<TkvPDFont*> FFontList;
+  std::map<std::string, TkvPDFont*> FFontsByName;
   TkvPDResource* FSharedFonts = nullptr;
   bool FColorSpacesLoaded = false;
   std::map<std::string, std::shared_ptr<const TkvPDColorSpace>> FColorSpaces;
+  std::map<const TkvPDBaseObject*, std::shared_ptr<const TkvPDColorSpace>> FSpacesByObject;
   bool FXObjectsLoaded = false;
-  std::map<std::string, std::unique_ptr<TkvPDXObject>> FXObjects;
+  std::vector<std::unique_ptr<TkvPDXObject>> FOwnedXObjects;
+  std::map<std::string, TkvPDXObject*> FXObjects;
   bool FExtGStatesLoaded = false;
   std::map<std::string, std::unique_ptr<TkvPDGState>> FExtGStates;
   // Built on first use of each name; an entry that gives nothing stays empty.

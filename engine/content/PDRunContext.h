@@ -15,8 +15,11 @@ class TkvPDStream;
 // so the work bound holds for the whole page, forms, glyph procedures and annotations included.
 struct TkvPDRunContext {
   // Operators one page may execute: a file whose forms draw one another many times over
-  // ends here instead of running for hours.
-  static constexpr int64_t kOperatorBudget = 50'000'000;
+  // ends here instead of running for hours. Ten million is some ten times what the
+  // heaviest real pages (detailed maps) hold, and about a second of work.
+  static constexpr int64_t kOperatorBudget = 10'000'000;
+  // Path points one page may construct or copy: beyond it, path construction is ignored.
+  static constexpr int64_t kPathPointBudget = 32'000'000;
 
   TkvPDRunContext();
   ~TkvPDRunContext();
@@ -26,5 +29,6 @@ struct TkvPDRunContext {
   int Depth = 0;
   std::unordered_set<const TkvPDStream*> Active;
   int64_t Operators = 0;
+  int64_t PathPoints = 0;
   std::map<TkvPDDictionary*, std::unique_ptr<TkvPDResource>> Type3Resources;
 };

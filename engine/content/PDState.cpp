@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/PDDeviceGrayColorSpace.h"
+#include "content/PDRunContext.h"
 #include "objects/PDRect.h"
 
 namespace {
@@ -102,6 +103,9 @@ std::unique_ptr<TkvPDState> TkvPDState::Clone() const {
 
 std::unique_ptr<TkvPDState> TkvPDState::CloneForSave(std::unique_ptr<TkvPDState> state) {
   std::unique_ptr<TkvPDState> copy = state->Clone();
+  // The saved state's path is never read again: "Q" hands it the path of the state it
+  // restores from. So the path moves on, and nothing is copied however deep the saves go.
+  state->FPath.reset();
   copy->FParent = std::move(state);
   return copy;
 }
@@ -117,29 +121,53 @@ std::unique_ptr<TkvPDState> TkvPDState::Restore(std::unique_ptr<TkvPDState> stat
   return parent;
 }
 
+const TkvPDPath& TkvPDState::Path() const {
+  static const TkvPDPath kEmpty;
+  return FPath ? *FPath : kEmpty;
+}
+
+TkvPDPath* TkvPDState::GrowPath(size_t points) {
+  size_t held = FPath ? FPath->PointCount() : 0;
+  bool shared = FPath && FPath.use_count() > 1;
+  if (held + points > kMaxPathPoints) return nullptr;
+  if (RunContext) {
+    // Copying a shared path is work too: a path drawn in many nested runs is paid for
+    // in each of them.
+    auto cost = static_cast<int64_t>(points + (shared ? held : 0));
+    if (RunContext->PathPoints + cost > TkvPDRunContext::kPathPointBudget) return nullptr;
+    RunContext->PathPoints += cost;
+  }
+  if (!FPath) {
+    FPath = std::make_shared<TkvPDPath>();
+  } else if (shared) {
+    FPath = std::make_shared<TkvPDPath>(*FPath);
+  }
+  return FPath.get();
+}
+
 void TkvPDState::MoveTo(double x, double y) {
-  FPath.MoveTo(x, y);
+  if (TkvPDPath* path = GrowPath(1)) path->MoveTo(x, y);
   CurrentX = x;
   CurrentY = y;
 }
 
 void TkvPDState::LineTo(double x, double y) {
-  FPath.LineTo(x, y);
+  if (TkvPDPath* path = GrowPath(1)) path->LineTo(x, y);
   CurrentX = x;
   CurrentY = y;
 }
 
 void TkvPDState::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
-  FPath.CurveTo(x1, y1, x2, y2, x3, y3);
+  if (TkvPDPath* path = GrowPath(3)) path->CurveTo(x1, y1, x2, y2, x3, y3);
   CurrentX = x3;
   CurrentY = y3;
 }
 
 void TkvPDState::ClosePath() {
-  FPath.Close();
-  if (FPath.HasSubpaths()) {
-    CurrentX = FPath.SubPaths().back().Start().X;
-    CurrentY = FPath.SubPaths().back().Start().Y;
+  if (TkvPDPath* path = GrowPath(0)) path->Close();
+  if (HasSubpaths()) {
+    CurrentX = FPath->SubPaths().back().Start().X;
+    CurrentY = FPath->SubPaths().back().Start().Y;
   }
 }
 

@@ -32,8 +32,13 @@ class TkvPDState : public TkvObject {
   TkvPDState(const TkvPDState&) = delete;
   TkvPDState& operator=(const TkvPDState&) = delete;
 
-  // A copy with its own path, matrices and dash array; colour spaces and font are shared.
-  // The copy has no saved parent: a nested run cannot restore past its own saves.
+  // One path holds at most this many points; more are ignored. Drawing the path costs
+  // several times what holding it does, so the bound keeps a page's memory in tens of MB.
+  static constexpr size_t kMaxPathPoints = 500'000;
+
+  // A copy with its own matrices and dash array; colour spaces and font are shared, and so
+  // is the path until one of the two changes it. The copy has no saved parent: a nested
+  // run cannot restore past its own saves.
   std::unique_ptr<TkvPDState> Clone() const;
   // "q": a copy whose parent is state.
   static std::unique_ptr<TkvPDState> CloneForSave(std::unique_ptr<TkvPDState> state);
@@ -47,10 +52,10 @@ class TkvPDState : public TkvObject {
   void LineTo(double x, double y);
   void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
   void ClosePath();
-  void ClearPath() { FPath = TkvPDPath(); }
-  bool HasCurrentPoint() const { return FPath.HasCurrentPoint(); }
-  bool HasSubpaths() const { return FPath.HasSubpaths(); }
-  const TkvPDPath& Path() const { return FPath; }
+  void ClearPath() { FPath.reset(); }
+  bool HasCurrentPoint() const { return FPath && FPath->HasCurrentPoint(); }
+  bool HasSubpaths() const { return FPath && FPath->HasSubpaths(); }
+  const TkvPDPath& Path() const;
 
   // CTM := m × CTM, entries clamped to ±1e10.
   void ConcatMatrix(const TkvPDMatrix& m);
@@ -121,8 +126,12 @@ class TkvPDState : public TkvObject {
  private:
   TkvPDState() = default;
   void CopyValuesFrom(const TkvPDState& other);
+  // The path to add points to, copied first when another state shares it; nullptr when
+  // the points would pass the bound of one path or of the page.
+  TkvPDPath* GrowPath(size_t points);
 
-  TkvPDPath FPath;
+  // Shared with copies of the state until changed; nullptr for an empty path.
+  std::shared_ptr<TkvPDPath> FPath;
   std::shared_ptr<const TkvPDColorSpace> FFillColorSpace;
   std::shared_ptr<const TkvPDColorSpace> FStrokeColorSpace;
   std::unique_ptr<TkvPDState> FParent;

@@ -21,6 +21,7 @@
 #include "devices/GlyphSourceCache.h"
 #include "devices/ShadingPaintBuilder.h"
 #include "fonts/PDFont.h"
+#include "objects/PDStream.h"
 #include "platform/PageRecording.h"
 #include "platform/PainterCanvas.h"
 #include "streams/DataStream.h"
@@ -41,6 +42,19 @@ QImage::Format QtFormat(TkvImagePixels::TFormat format) {
       return QImage::Format_ARGB32;
   }
   return QImage::Format_Invalid;
+}
+
+// A copy that owns its pixels, so that it can be kept and shared, in a format the painter
+// draws without converting it again at every drawing.
+QImage DrawableCopy(const QImage& image) {
+  switch (image.format()) {
+    case QImage::Format_RGB888:
+      return image.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_ARGB32:
+      return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    default:
+      return image.copy();
+  }
 }
 
 }  // namespace
@@ -98,6 +112,8 @@ void TkvPDImageDevice::EndPage() {
   }
   if (FTarget) FTarget->restore();
   FRecording.reset();
+  FConvertedImages.clear();
+  FConvertedBytes = 0;
   FPainterCanvas.reset();
   FCanvas = nullptr;
   FShadingPaints.clear();
@@ -351,17 +367,39 @@ void TkvPDImageDevice::EndTextObject(const TkvPDState&) {
 // ---- images and forms ----
 
 void TkvPDImageDevice::DrawImage(const TkvPDState& state, TkvPDImage& image) {
-  image.SetState(&state);
-  TkvImagePixels pixels;
-  if (!TkvPDImageConverter(image).ToPixels(pixels) || pixels.Width <= 0 || pixels.Height <= 0)
-    return;
-  QImage picture(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
-                 QtFormat(pixels.Format));
+  // A copy sharing the pixels: painting may convert further images (a soft mask's) first.
+  QImage picture = ConvertedImage(state, image);
+  if (picture.isNull()) return;
   // The image fills the unit square of image space, its first row at the top.
-  QTransform imageToUser(1.0 / pixels.Width, 0, 0, -1.0 / pixels.Height, 0, 1);
+  QTransform imageToUser(1.0 / picture.width(), 0, 0, -1.0 / picture.height(), 0, 1);
   QTransform toPixels = imageToUser * UserToPixels(state);
-  Paint(state, toPixels.mapRect(QRectF(0, 0, pixels.Width, pixels.Height)),
+  Paint(state, toPixels.mapRect(QRectF(0, 0, picture.width(), picture.height())),
         [&] { FCanvas->DrawImage(picture, toPixels, std::clamp(state.FillAlpha, 0.0, 1.0)); });
+}
+
+const QImage& TkvPDImageDevice::ConvertedImage(const TkvPDState& state, TkvPDImage& image) {
+  image.SetState(&state);
+  // Inline images have no number: they are converted each time.
+  int32_t number = image.Stream() ? image.Stream()->ObjNum() : -1;
+  // An image mask is painted in the fill colour: each colour is a picture of its own.
+  TConvertedKey key{number, image.IsImageMask() ? state.GetFillRGB() : TkvPDState::TRGB{}};
+  if (number > 0) {
+    if (auto it = FConvertedImages.find(key); it != FConvertedImages.end()) return it->second;
+  }
+  TkvImagePixels pixels;
+  QImage picture;
+  if (TkvPDImageConverter(image).ToPixels(pixels) && pixels.Width > 0 && pixels.Height > 0) {
+    picture = DrawableCopy(QImage(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
+                                  QtFormat(pixels.Format)));
+  }
+  // Inline images, and images past the page's bound, take one slot that each replaces.
+  auto bytes = static_cast<size_t>(picture.sizeInBytes());
+  if (number <= 0 || FConvertedBytes + bytes > kMaxConvertedBytes) {
+    key = TConvertedKey{-1, {}};
+  } else {
+    FConvertedBytes += bytes;
+  }
+  return FConvertedImages[key] = std::move(picture);
 }
 
 void TkvPDImageDevice::DrawForm(const TkvPDState& state, TkvPDForm& form) {

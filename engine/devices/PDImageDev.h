@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QTransform>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,6 +120,10 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   void Fill(const TkvPDState& state, Qt::FillRule rule);
   void Clip(const TkvPDState& state, Qt::FillRule rule);
   void PopToDepth(int depth);
+  // The pixels of an image XObject, converted at its first drawing on the page and kept:
+  // a page that draws one image many times converts it once, and its recording holds one
+  // copy. A null image when it cannot be converted.
+  const QImage& ConvertedImage(const TkvPDState& state, TkvPDImage& image);
 
   TkvDataStream* FOutput = nullptr;
   QPainter* FTarget = nullptr;
@@ -141,4 +148,10 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   std::map<const TkvPDSoftMask*,
            std::pair<std::shared_ptr<const TkvPDSoftMask>, std::shared_ptr<const TkvSoftMaskPaint>>>
       FMasks;
+  // By object number and, for image masks, the fill colour they are drawn in; at most
+  // kMaxConvertedBytes of them per page.
+  static constexpr size_t kMaxConvertedBytes = size_t{128} << 20;
+  using TConvertedKey = std::pair<int32_t, std::array<int32_t, 3>>;  // number, mask colour
+  std::map<TConvertedKey, QImage> FConvertedImages;
+  size_t FConvertedBytes = 0;
 };

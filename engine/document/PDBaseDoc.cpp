@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "document/PDBaseExceptions.h"
+#include "document/PDEncryptDict.h"
 #include "document/PDParser.h"
 #include "filters/CryptStream.h"
 #include "filters/Decrypt.h"
-#include "filters/StandardSecurity.h"
+#include "filters/Encrypt.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDIndirectRef.h"
+#include "objects/PDName.h"
 #include "objects/PDString.h"
 #include "streams/Stream.h"
 
@@ -31,6 +33,7 @@ void TkvPDBaseDoc::Open(TkvDataStream* stream, const std::string& password) {
   FTrailer->SetDoc(this);
   FPassword = password;
   ReadEncryption();
+  FReader->XRef()->CompleteOpen();
 }
 
 void TkvPDBaseDoc::ReadEncryption() {
@@ -46,46 +49,8 @@ void TkvPDBaseDoc::ReadEncryption() {
   if (FEncrypted) Authenticate();
 }
 
-namespace {
-
-// A string entry as the security handler takes it: "<hex digits>" when it was written in
-// hexadecimal, "(bytes)" otherwise.
-std::string WrappedEntry(const TkvPDBaseObject* value) {
-  if (!value || !value->IsString()) return "()";
-  const auto& string = static_cast<const TkvPDString&>(*value);
-  return string.IsHex() ? "<" + string.RawValue() + ">" : "(" + string.RawValue() + ")";
-}
-
-}  // namespace
-
-TkvEncryptionSettings TkvPDBaseDoc::SettingsFromEncryptDict() const {
-  const TkvPDDictionary& dict = *FEncryptDict;
-  std::string filter = dict.LookupName("Filter");
-  int32_t version = dict.LookupInt("V", 0);
-  int32_t revision = dict.LookupInt("R", 0);
-  if ((!filter.empty() && filter != "Standard") || version >= 4 || revision >= 4) {
-    throw ExUnsupportedEncryption();
-  }
-  TkvEncryptionSettings settings;
-  TkvPDBaseObject* id = FTrailer->Lookup("ID");
-  TkvPDBaseObject* first = id && id->IsArray() ? static_cast<TkvPDArray*>(id)->Get(0) : nullptr;
-  if (first && first->IsString()) {
-    const auto& string = static_cast<const TkvPDString&>(*first);
-    settings.FileID = string.IsHex() ? "<" + string.RawValue() + ">" : string.RawValue();
-  }
-  settings.OwnerPassword = WrappedEntry(dict.Lookup("O"));
-  settings.UserPassword = WrappedEntry(dict.Lookup("U"));
-  settings.PValue = dict.LookupInt("P", 0);
-  // Revision 3 also covers key lengths other than 128 bits; revision 2 is 40 bits only.
-  int32_t length = dict.LookupInt("Length", 40);
-  bool revision2 = length == 40 && revision < 3;
-  settings.Level = revision2 ? TkvPDFEncryptionLevel::el40Bit : TkvPDFEncryptionLevel::el128Bit;
-  if (length % 8 == 0 && length >= 40 && length <= 128) settings.KeyLength = length / 8;
-  return settings;
-}
-
 void TkvPDBaseDoc::Authenticate() {
-  FEncryptionSettings = SettingsFromEncryptDict();
+  FEncryptionSettings = PDEncryptDict::Read(*FEncryptDict, FTrailer.get());
   TkvDecrypt decrypt(nullptr, 0, 0, FEncryptionSettings);
   TkvEncryptionSettings granted = FEncryptionSettings;
   if (!decrypt.Authenticate(granted, FPassword)) throw ExInvalidPassword();
@@ -105,7 +70,17 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   if (FEncryptDict && number == FEncryptNumber) return FEncryptDict;
   if (FInfo && number == FInfoNumber) return FInfo;
   if (TkvPDBaseObject* cached = FCache.Get(number); cached && !cached->IsError()) return cached;
-  if (!FReader || FBroken.contains(number) || !FFetching.insert(number).second) return nullptr;
+  // A fetch that needs itself (a stream whose /Length refers to the stream) gets nothing
+  // instead of recursing, and so does one nested too deep through other fetches (chains
+  // of /Length references and object streams).
+  if (!FReader || FFetching.size() >= kMaxFetchDepth) return nullptr;
+  // A repair of the table may find what an entry of the damaged table missed: what was
+  // found broken before it is tried again.
+  if (FBrokenBeforeRepair && FReader->XRef()->Repaired()) {
+    FBroken.clear();
+    FBrokenBeforeRepair = false;
+  }
+  if (FBroken.contains(number) || !FFetching.insert(number).second) return nullptr;
 
   std::unique_ptr<TkvPDBaseObject> fetched;
   try {
@@ -118,32 +93,67 @@ TkvPDBaseObject* TkvPDBaseDoc::GetObject(int32_t number) {
   if (!fetched) {
     // Broken for good: asked again, it is not read again.
     FBroken.insert(number);
+    FBrokenBeforeRepair = FBrokenBeforeRepair || !FReader->XRef()->Repaired();
     return nullptr;
   }
 
+  // Every object is cached under its number, whatever its type: the catalog and the
+  // encryption dictionary are the trailer's to name, not any object's that says so.
   TkvPDBaseObject* object = Adopt(std::move(fetched));
-  if (object->IsDictionaryOfType("Catalog")) {
-    FCatalog = static_cast<TkvPDDictionary*>(object);
-    FCatalogNumber = number;
-  } else if (object->IsDictionaryOfType("Encrypt")) {
-    FEncryptDict = static_cast<TkvPDDictionary*>(object);
-    FEncryptNumber = number;
-  } else {
-    FCache.Add(object);
-  }
+  FCache.Add(object);
   return object;
 }
 
 TkvPDDictionary* TkvPDBaseDoc::Catalog() {
   if (FCatalogFound) return FCatalog;
-  TkvPDBaseObject* root = FTrailer ? FTrailer->Lookup("Root") : nullptr;
-  if (!root || !root->IsDictionary()) throw ExBadRootObj();
-  FCatalog = static_cast<TkvPDDictionary*>(root);
-  TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
-  FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+  TkvPDDictionary* root = RootOfTrailer();
+  // A /Root that does not lead to a dictionary: the table may be damaged. Rebuilt, it
+  // may come with a better trailer; failing that, the newest catalog the scan found.
+  if (!root && FReader && FReader->XRef()->Repair()) {
+    TakeTrailerAgain();
+    root = RootOfTrailer();
+  }
+  if (!root) root = ScannedCatalog();
+  if (!root) throw ExBadRootObj();
+  FCatalog = root;
   if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0) throw ExNoPageTreeObj();
   FCatalogFound = true;
   return FCatalog;
+}
+
+TkvPDDictionary* TkvPDBaseDoc::RootOfTrailer() {
+  TkvPDBaseObject* root = FTrailer ? FTrailer->Lookup("Root") : nullptr;
+  if (!root || !root->IsDictionary()) return nullptr;
+  TkvPDBaseObject* stored = FTrailer->LookupNF("Root");
+  FCatalogNumber = stored->IsIndirectRef() ? stored->ObjNum() : -1;
+  return static_cast<TkvPDDictionary*>(root);
+}
+
+TkvPDDictionary* TkvPDBaseDoc::ScannedCatalog() {
+  if (!FReader) return nullptr;
+  const std::vector<int32_t>& catalogs = FReader->XRef()->ScannedCatalogs();
+  for (auto it = catalogs.rbegin(); it != catalogs.rend(); ++it) {
+    TkvPDBaseObject* object = GetObject(*it);
+    if (object && object->IsDictionaryOfType("Catalog")) {
+      FCatalogNumber = *it;
+      return static_cast<TkvPDDictionary*>(object);
+    }
+  }
+  return nullptr;
+}
+
+void TkvPDBaseDoc::TakeTrailerAgain() {
+  std::unique_ptr<TkvPDDictionary> trailer = FReader->Trailer();
+  if (!trailer) return;
+  trailer->SetDoc(this);
+  // Values of the old trailer may be in use (a direct /Encrypt dictionary): it is kept
+  // with the fetched objects until the document goes.
+  if (FTrailer) FFetched.push_back(std::move(FTrailer));
+  FTrailer = std::move(trailer);
+}
+
+bool TkvPDBaseDoc::Repaired() const {
+  return FReader && FReader->XRef() && FReader->XRef()->Repaired();
 }
 
 TkvPDDictionary* TkvPDBaseDoc::Info() {
@@ -212,13 +222,43 @@ bool TkvPDBaseDoc::IsObjectWritten(int32_t number) const {
 }
 
 std::string TkvPDBaseDoc::DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum) {
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum), bytes);
+  return TkvDecrypt::DecryptBytes(FEncryptionSettings.StringMethod, FDocumentKey, objNum, genNum,
+                                  bytes);
 }
 
-TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum) {
+TkvCryptMethod TkvPDBaseDoc::StreamMethod(const TkvPDDictionary& dict) const {
+  // Cross-reference streams are never encrypted, and a document may leave its metadata
+  // readable.
+  if (dict.IsDictionaryOfType("XRef")) return TkvCryptMethod::cmNone;
+  if (!FEncryptionSettings.EncryptMetadata && dict.IsDictionaryOfType("Metadata")) {
+    return TkvCryptMethod::cmNone;
+  }
+  // A stream whose first filter is /Crypt names its own crypt filter (Identity unless
+  // its parameters say otherwise).
+  TkvPDBaseObject* filter = dict.LookupNF("Filter");
+  TkvPDBaseObject* parms = dict.LookupNF("DecodeParms");
+  if (filter && filter->IsArray()) {
+    filter = static_cast<TkvPDArray*>(filter)->GetNF(0);
+    parms = parms && parms->IsArray() ? static_cast<TkvPDArray*>(parms)->GetNF(0) : nullptr;
+  }
+  if (filter && filter->IsName() && static_cast<TkvPDName*>(filter)->Value() == "Crypt") {
+    std::string name = parms && parms->IsDictionary()
+                           ? static_cast<TkvPDDictionary*>(parms)->LookupName("Name")
+                           : "";
+    return PDEncryptDict::MethodOfFilter(FEncryptionSettings, name.empty() ? "Identity" : name)
+        .value_or(FEncryptionSettings.StreamMethod);
+  }
+  return FEncryptionSettings.StreamMethod;
+}
+
+TkvStream* TkvPDBaseDoc::WrapForDecryption(TkvStream* raw, const TkvPDDictionary& dict,
+                                           int32_t objNum, int32_t genNum) {
+  TkvCryptMethod method = StreamMethod(dict);
+  if (method == TkvCryptMethod::cmNone) return raw;
   auto* stream =
       new TkvCryptStream(TkvRefPtr<TkvStream>::Adopt(raw), objNum, genNum, FEncryptionSettings, "");
   stream->Decryptor().SetDocumentKey(FDocumentKey);
+  stream->Decryptor().SetMethod(method);
   return stream;
 }
 
@@ -234,8 +274,8 @@ std::vector<TkvPDBaseObject*> TkvPDBaseDoc::HeldObjects() {
   return held;
 }
 
-std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const {
-  // RC4 runs the same both ways.
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FDocumentKey, objNum, genNum),
-                               std::move(bytes));
+std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum,
+                                         const TkvPDDictionary* stream) const {
+  TkvCryptMethod method = stream ? StreamMethod(*stream) : FEncryptionSettings.StringMethod;
+  return TkvEncrypt::EncryptBytes(method, FDocumentKey, objNum, genNum, std::move(bytes));
 }

@@ -23,6 +23,9 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
  public:
   // The Producer of an Info dictionary the document makes when the file has none.
   static constexpr const char* kNewInfoProducer = "Orvex PDF READER v1.0      ";
+  // Fetches nested deeper than this (through /Length references and object streams)
+  // give nothing.
+  static constexpr size_t kMaxFetchDepth = 32;
 
   TkvPDBaseDoc();
   ~TkvPDBaseDoc() override;
@@ -37,7 +40,8 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   TkvPDBaseObject* GetObject(int32_t number) override;
 
   TkvPDDictionary* Trailer() const { return FTrailer.get(); }
-  // The catalog; raises ExBadRootObj without a /Root dictionary, ExNoPageTreeObj when
+  // The catalog: the trailer's /Root, else (after the table was rebuilt) the newest
+  // object typed /Catalog; raises ExBadRootObj when there is none, ExNoPageTreeObj when
   // it has no /Pages (unless the file is linearized: see LinearizedPageCount).
   TkvPDDictionary* Catalog();
   int32_t CatalogNumber() const { return FCatalogNumber; }
@@ -57,6 +61,8 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   bool OwnerAccess() const { return FOwnerAccess; }
   const std::string& Password() const { return FPassword; }
   TkvPDReader* Reader() const { return FReader.get(); }
+  // Whether the cross-reference table was rebuilt by scanning the file.
+  bool Repaired() const;
   // The page count (/N) of the linearization dictionary at the start of the file, or 0
   // when the file is not linearized. A linearized file whose page tree is lost still
   // tells its page count through it.
@@ -70,22 +76,31 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
 
   // The bytes of a string of object objNum decrypted with the document key.
   std::string DecryptString(const std::string& bytes, int32_t objNum, int32_t genNum);
-  // A stream that decrypts the stored data of object objNum; it takes over raw.
-  TkvStream* WrapForDecryption(TkvStream* raw, int32_t objNum, int32_t genNum);
+  // A stream that decrypts the stored data of stream object objNum with the method its
+  // dictionary calls for; it takes over raw. raw itself when the stream is not encrypted.
+  TkvStream* WrapForDecryption(TkvStream* raw, const TkvPDDictionary& dict, int32_t objNum,
+                               int32_t genNum);
 
   // For the save path: every numbered object the document holds (fetched or added), each
   // once. What was changed since the document was opened is among them.
   std::vector<TkvPDBaseObject*> HeldObjects();
-  // The bytes of a string or stream of object objNum encrypted with the document key, as
-  // the file itself stores them (an incremental save keeps the file's encryption).
-  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum) const;
+  // The bytes of a string (stream: nullptr) or of the data of the stream with dictionary
+  // stream, of object objNum, encrypted with the document key by the method the file uses
+  // for them, as the file itself stores them (an incremental save keeps the file's
+  // encryption).
+  std::string EncryptForFile(std::string bytes, int32_t objNum, int32_t genNum,
+                             const TkvPDDictionary* stream) const;
 
  private:
   TkvPDBaseObject* Adopt(std::unique_ptr<TkvPDBaseObject> object);
   void ReadEncryption();
-  // The settings of the /Encrypt dictionary as the security handler reads them.
-  TkvEncryptionSettings SettingsFromEncryptDict() const;
   void Authenticate();
+  TkvPDDictionary* RootOfTrailer();
+  TkvPDDictionary* ScannedCatalog();
+  // Takes the table's trailer again after a repair replaced it.
+  void TakeTrailerAgain();
+  // How the data of the stream with this dictionary is encrypted.
+  TkvCryptMethod StreamMethod(const TkvPDDictionary& dict) const;
 
   std::unique_ptr<TkvPDReader> FReader;
   TkvPDCollection FCache;
@@ -110,6 +125,7 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // Numbers being fetched right now: a fetch that needs itself (a stream whose /Length
   // refers to the stream) gets nothing instead of recursing.
   std::unordered_set<int32_t> FFetching;
-  // Numbers whose objects could not be read.
+  // Numbers whose objects could not be read; some of them before the table was repaired.
   std::unordered_set<int32_t> FBroken;
+  bool FBrokenBeforeRepair = false;
 };

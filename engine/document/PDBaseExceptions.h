@@ -16,7 +16,8 @@ ORVEX_FIXED_EXCEPTION(ExPasswordRequired, EPDFProcessor,
 ORVEX_FIXED_EXCEPTION(ExBadRootObj, EPDFProcessor, "Catalog not found");
 ORVEX_FIXED_EXCEPTION(ExNoPageTreeObj, EPDFProcessor, "No Page Entry in Catalog");
 ORVEX_FIXED_EXCEPTION(ExBadPage, EPDFProcessor, "Bad Page object");
-// An /Encrypt dictionary of another security handler, or of revision 4 and later (AES).
+// An /Encrypt dictionary of another security handler, or one whose version, revision or
+// crypt filters the standard security handler does not know.
 ORVEX_FIXED_EXCEPTION(ExUnsupportedEncryption, EPDFProcessor,
                       "Encrypted PDF: unsupported encryption (only the standard security "
-                      "handler with RC4 is supported)");
+                      "handler is supported)");

@@ -1,5 +1,6 @@
 #include "document/PDDocument.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/CharClass.h"
@@ -88,6 +89,10 @@ uint8_t TkvPDDocument::DetectVersion(TkvDataStream& stream, uint8_t fallback) {
 
 int32_t TkvPDDocument::PageCount() {
   return FCatalog ? FCatalog->PageTree()->PageCount() : 0;
+}
+
+int32_t TkvPDDocument::PagesFound() {
+  return FCatalog ? std::min(PageCount(), FCatalog->PageTree()->PagesFound()) : 0;
 }
 
 TkvPDPage* TkvPDDocument::Page(int32_t i) {

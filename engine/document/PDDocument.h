@@ -34,6 +34,9 @@ class TkvPDDocument : public TkvObject {
   void Open(TkvDataStream* stream);
 
   int32_t PageCount();
+  // The pages that can be had through Page: those the page tree holds, at most the
+  // page count. A /Count of two billion over one page gives 1.
+  int32_t PagesFound();
   // Page i counted from 1, or nullptr.
   TkvPDPage* Page(int32_t i);
   TkvPDDocInfo* DocInfo() const { return FDocInfo.get(); }

@@ -156,7 +156,7 @@ std::unique_ptr<TkvPDBaseObject> TkvPDLexer::ReadLiteralString() {
           }
       }
     }
-    data += static_cast<char>(c);
+    if (data.size() < kMaxStringLength) data += static_cast<char>(c);
   }
   return std::make_unique<TkvPDString>(std::move(data), false);
 }
@@ -164,7 +164,8 @@ std::unique_ptr<TkvPDBaseObject> TkvPDLexer::ReadLiteralString() {
 std::unique_ptr<TkvPDBaseObject> TkvPDLexer::ReadHexString() {
   std::string digits;
   for (int c = GetChar(); c >= 0 && c != '>'; c = GetChar()) {
-    if (!CharClass::IsWhite(c)) digits += static_cast<char>(c);
+    if (!CharClass::IsWhite(c) && digits.size() < 2 * kMaxStringLength)
+      digits += static_cast<char>(c);
   }
   return std::make_unique<TkvPDString>(std::move(digits), true);
 }

@@ -16,6 +16,9 @@ class TkvPDLexer : public TkvObject {
  public:
   // Names and keywords longer than this are split.
   static constexpr size_t kMaxTokenLength = 127;
+  // Strings keep at most this many bytes (hex strings twice as many digits); the rest of
+  // a longer one is read and dropped, so that what follows is still found.
+  static constexpr size_t kMaxStringLength = size_t{16} << 20;
 
   // With ownsStream the lexer releases the stream when it is destroyed.
   TkvPDLexer(TkvStream* stream, bool ownsStream);

@@ -144,7 +144,7 @@ std::unique_ptr<TkvPDBaseObject> TkvPDParser::ReadStream(std::unique_ptr<TkvPDDi
   }
 
   TkvStream* data = file->CreateSubStream(start, length, true);
-  if (IsEncrypted()) data = FDoc->WrapForDecryption(data, objNum, genNum);
+  if (IsEncrypted()) data = FDoc->WrapForDecryption(data, *dict, objNum, genNum);
   return TkvPDFilterManager::CreateDecodedStream(std::move(dict),
                                                  TkvRefPtr<TkvStream>::Adopt(data));
 }

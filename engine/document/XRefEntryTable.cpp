@@ -23,14 +23,25 @@ void TkvXRefEntryTable::Set(int32_t number, const TkvPDXRefEntry& entry) {
   if (number < 0) return;
   size_t index = static_cast<size_t>(number);
   if (index >= FDense.size() && index < 2 * FDense.size() + kDenseReach) {
+    size_t covered = FDense.size();
     FDense.resize(index + 1);
-    // Entries parked in the side map that the dense array now covers move into it.
-    for (auto it = FSparse.begin(); it != FSparse.end();) {
-      if (static_cast<size_t>(it->first) < FDense.size()) {
-        FDense[static_cast<size_t>(it->first)] = it->second;
-        it = FSparse.erase(it);
-      } else {
-        ++it;
+    // Entries parked in the side map that the dense array now covers move into it: the
+    // cheaper of walking the map and looking up each newly covered number.
+    if (!FSparse.empty() && FSparse.size() < FDense.size() - covered) {
+      for (auto it = FSparse.begin(); it != FSparse.end();) {
+        if (static_cast<size_t>(it->first) < FDense.size()) {
+          FDense[static_cast<size_t>(it->first)] = it->second;
+          it = FSparse.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    } else if (!FSparse.empty()) {
+      for (size_t n = covered; n < FDense.size(); ++n) {
+        auto it = FSparse.find(static_cast<int32_t>(n));
+        if (it == FSparse.end()) continue;
+        FDense[n] = it->second;
+        FSparse.erase(it);
       }
     }
   }

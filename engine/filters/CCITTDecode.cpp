@@ -329,7 +329,7 @@ void TkvCCITTDecode::FinishRow(bool damaged) {
     // row did not end here, and the search for the EOL needs them.
     if (!gotEOL && (!FUsesEOL || FBits.RestOfByteIsZero())) FBits.AlignToByte();
   }
-  if (!FParams.EndOfBlock && FRow == FParams.Rows - 1) {
+  if (!FParams.EndOfBlock && int64_t{FRow} + 1 == FParams.Rows) {
     FEnded = true;
   } else if ((!gotEOL && !SkipFillAndEOL(gotEOL)) || (FParams.K > 0 && !ReadTag())) {
     FEnded = true;

@@ -69,7 +69,7 @@ class TkvCCITTDecode : public TkvDecode {
 
   TkvCCITTParams FParams;
   TkvCCITTBitReader FBits;
-  int FRow = 0;
+  int64_t FRow = 0;
   bool FTwoDim = false;
   bool FStarted = false;
   bool FEnded = false;

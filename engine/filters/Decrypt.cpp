@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "base/SecureRandom.h"
+#include "filters/AES.h"
 #include "filters/StandardSecurity.h"
+#include "filters/StandardSecurity256.h"
 #include "objects/HexDigits.h"
 #include "streams/Stream.h"
 #include "streams/StreamExceptions.h"
@@ -14,8 +16,9 @@ namespace {
 constexpr size_t kEntryLength = 32;
 constexpr size_t kGeneratedOwnerLength = 16;
 
-// An O or U entry as the settings carry it: "<hex digits>" or "(bytes)"; at most 32 bytes.
-std::string EntryBytes(const std::string& wrapped) {
+// An O or U entry as the settings carry it: "<hex digits>" or "(bytes)"; at most 32 bytes
+// up to revision 4, 48 from revision 5 on.
+std::string EntryBytes(const std::string& wrapped, size_t length) {
   std::string bytes;
   if (wrapped.size() >= 2 && wrapped.front() == '<' && wrapped.back() == '>') {
     int high = -1;
@@ -32,7 +35,23 @@ std::string EntryBytes(const std::string& wrapped) {
   } else if (wrapped.size() >= 2) {
     bytes = wrapped.substr(1, wrapped.size() - 2);
   }
-  return bytes.substr(0, kEntryLength);
+  return bytes.substr(0, length);
+}
+
+// The revision the settings stand for: the file's own from revision 5 on, else the one
+// the level implies.
+int RevisionOf(const TkvEncryptionSettings& settings) {
+  switch (settings.Level) {
+    case TkvPDFEncryptionLevel::el40Bit:
+      return 2;
+    case TkvPDFEncryptionLevel::el128Bit:
+      return settings.Revision >= 4 ? 4 : 3;
+    case TkvPDFEncryptionLevel::elAES128Bit:
+      return 4;
+    case TkvPDFEncryptionLevel::elAES256Bit:
+      return settings.Revision == 5 ? 5 : 6;
+  }
+  return 3;
 }
 
 // The file identifier as bytes: "<hex digits>" for an identifier written in hexadecimal
@@ -57,17 +76,23 @@ TkvDecrypt::TkvDecrypt(TkvStream* source, int32_t objNum, int32_t genNum,
                        const TkvEncryptionSettings& settings)
     : TkvDecode(source),
       FLevel(settings.Level),
+      FRevision(RevisionOf(settings)),
       FKeyBytes(settings.KeyBytes()),
+      FEncryptMetadata(settings.EncryptMetadata),
+      FMethod(MethodOfLevel(settings.Level)),
       FFileID(FileIdBytes(settings.FileID)),
-      FO(EntryBytes(settings.OwnerPassword)),
-      FU(EntryBytes(settings.UserPassword)),
+      FO(EntryBytes(settings.OwnerPassword, FRevision >= 5 ? 48 : kEntryLength)),
+      FU(EntryBytes(settings.UserPassword, FRevision >= 5 ? 48 : kEntryLength)),
+      FOE(settings.OwnerKeyEntry),
+      FUE(settings.UserKeyEntry),
+      FPerms(settings.Perms),
       FP(settings.PValue),
       FObjNum(objNum),
       FGenNum(genNum) {}
 
 bool TkvDecrypt::CheckUserPassword(std::string_view paddedUser) {
-  std::string key =
-      StandardSecurity::DocumentKey(paddedUser, FO, FP, FFileID, FKeyBytes, Revision3());
+  std::string key = StandardSecurity::DocumentKey(paddedUser, FO, FP, FFileID, FKeyBytes,
+                                                  Revision3(), FRevision >= 4 && !FEncryptMetadata);
   if (!StandardSecurity::MatchesU(key, FU, FFileID, Revision3())) return false;
   FKey = key;
   return true;
@@ -97,39 +122,87 @@ TkvUserPermissions TkvDecrypt::PermissionsFromP() const {
   return bits;
 }
 
+void TkvDecrypt::GrantOwner(TkvEncryptionSettings& settings, const std::string& password,
+                            const std::string& userPassword) {
+  FIsOwner = true;
+  FPermissionBits = kAllPermissions;
+  settings.Enabled = true;
+  settings.OwnerPassword = password;
+  settings.UserPassword = userPassword;
+  settings.UserPermissions = kAllPermissions;
+  settings.Level = FLevel;
+  settings.KeyLength = FKeyBytes;
+}
+
+void TkvDecrypt::GrantUser(TkvEncryptionSettings& settings, const std::string& password) {
+  FIsOwner = false;
+  FPermissionBits = PermissionsFromP();
+  settings.Enabled = true;
+  settings.UserPassword = password;
+  // The real owner password is unknown: a later save re-encrypts with a random one
+  // that nobody can derive from the document.
+  settings.OwnerPassword = SecureRandom::Bytes(kGeneratedOwnerLength);
+  settings.UserPermissions = FPermissionBits;
+  settings.Level = FLevel;
+  settings.KeyLength = FKeyBytes;
+  settings.OwnerPasswordKnown = false;
+}
+
 bool TkvDecrypt::Authenticate(TkvEncryptionSettings& settings, const std::string& password) {
+  if (FRevision >= 5) return Authenticate256(settings, password);
   std::string paddedUser;
   if (CheckOwnerPassword(password, paddedUser)) {
-    FIsOwner = true;
-    FPermissionBits = kAllPermissions;
-    settings.Enabled = true;
-    settings.OwnerPassword = password;
-    settings.UserPassword = paddedUser;
-    settings.UserPermissions = kAllPermissions;
-    settings.Level = FLevel;
-    settings.KeyLength = FKeyBytes;
+    GrantOwner(settings, password, paddedUser);
     return true;
   }
   if (CheckUserPassword(StandardSecurity::Pad(password))) {
-    FIsOwner = false;
-    FPermissionBits = PermissionsFromP();
-    settings.Enabled = true;
-    settings.UserPassword = password;
-    // The real owner password is unknown: a later save re-encrypts with a random one
-    // that nobody can derive from the document.
-    settings.OwnerPassword = SecureRandom::Bytes(kGeneratedOwnerLength);
-    settings.UserPermissions = FPermissionBits;
-    settings.Level = FLevel;
-    settings.KeyLength = FKeyBytes;
-    settings.OwnerPasswordKnown = false;
+    GrantUser(settings, password);
     return true;
   }
   return false;
 }
 
+bool TkvDecrypt::Authenticate256(TkvEncryptionSettings& settings, const std::string& password) {
+  std::string key = StandardSecurity256::OwnerFileKey(password, FO, FOE, FU, FRevision);
+  if (!key.empty()) {
+    FKey = key;
+    // The user password cannot be recovered from the owner's entries: a save keeps the
+    // user's entries and the file key instead.
+    GrantOwner(settings, password, "");
+    settings.UserPasswordKnown = false;
+    settings.UserEntry = FU;
+    settings.UserKeyEntry = FUE;
+    settings.FileKey = FKey;
+    return true;
+  }
+  key = StandardSecurity256::UserFileKey(password, FU, FUE, FRevision);
+  if (key.empty()) return false;
+  FKey = key;
+  // The sealed permissions win over a P entry that may have been edited.
+  StandardSecurity256::SealedP(FKey, FPerms, FP);
+  GrantUser(settings, password);
+  return true;
+}
+
 std::string TkvDecrypt::DecryptBytes(std::string data) const {
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FKey, FObjNum, FGenNum),
-                               std::move(data));
+  return DecryptBytes(FMethod, FKey, FObjNum, FGenNum, std::move(data));
+}
+
+std::string TkvDecrypt::DecryptBytes(TkvCryptMethod method, const std::string& documentKey,
+                                     int32_t objNum, int32_t genNum, std::string data) {
+  switch (method) {
+    case TkvCryptMethod::cmNone:
+      return data;
+    case TkvCryptMethod::cmRC4:
+      return StandardSecurity::Rc4(StandardSecurity::ObjectKey(documentKey, objNum, genNum),
+                                   std::move(data));
+    case TkvCryptMethod::cmAESV2:
+      return TkvAES::DecryptObject(StandardSecurity::ObjectKey(documentKey, objNum, genNum, true),
+                                   data);
+    case TkvCryptMethod::cmAESV3:
+      return TkvAES::DecryptObject(documentKey, data);
+  }
+  return data;
 }
 
 void TkvDecrypt::Reset() {

@@ -3,8 +3,11 @@
 #include <exception>
 #include <vector>
 
+#include "base/SecureRandom.h"
+#include "filters/AES.h"
 #include "filters/MD5.h"
 #include "filters/StandardSecurity.h"
+#include "filters/StandardSecurity256.h"
 #include "streams/Stream.h"
 
 TkvEncrypt::TkvEncrypt(TkvStream* source, int32_t objNum, int32_t genNum,
@@ -12,20 +15,88 @@ TkvEncrypt::TkvEncrypt(TkvStream* source, int32_t objNum, int32_t genNum,
     : TkvEncode(source),
       FLevel(settings.Level),
       FKeyBytes(settings.KeyBytes()),
+      // Only the AES levels can leave the metadata in the clear (revision 4 and later).
+      FEncryptMetadata(settings.EncryptMetadata || FLevel == TkvPDFEncryptionLevel::el40Bit ||
+                       FLevel == TkvPDFEncryptionLevel::el128Bit),
       FObjNum(objNum),
       FGenNum(genNum) {
-  bool revision3 = FLevel == TkvPDFEncryptionLevel::el128Bit;
   TkvMD5 md5;
   md5.Update("Output1.pdf");
   md5.Update(documentText);
   auto id = md5.Final();
   FFileID.assign(reinterpret_cast<const char*>(id.data()), id.size());
+  FP = PFromPermissions(settings.UserPermissions, FLevel != TkvPDFEncryptionLevel::el40Bit);
+  if (FLevel == TkvPDFEncryptionLevel::elAES256Bit) {
+    MakeAES256Entries(settings);
+  } else {
+    MakeMD5Entries(settings);
+  }
+}
+
+void TkvEncrypt::MakeMD5Entries(const TkvEncryptionSettings& settings) {
+  bool revision3 = FLevel != TkvPDFEncryptionLevel::el40Bit;
   FO = StandardSecurity::ComputeO(settings.OwnerPassword, settings.UserPassword, FKeyBytes,
                                   revision3);
-  FP = PFromPermissions(settings.UserPermissions, revision3);
   FKey = StandardSecurity::DocumentKey(StandardSecurity::Pad(settings.UserPassword), FO, FP,
-                                       FFileID, FKeyBytes, revision3);
+                                       FFileID, FKeyBytes, revision3, !FEncryptMetadata);
   FU = StandardSecurity::ComputeU(FKey, FFileID, revision3);
+}
+
+void TkvEncrypt::MakeAES256Entries(const TkvEncryptionSettings& settings) {
+  StandardSecurity256::Entries entries;
+  bool keepUser = !settings.UserPasswordKnown &&
+                  settings.FileKey.size() == StandardSecurity256::kFileKeyLength &&
+                  settings.UserEntry.size() >= StandardSecurity256::kEntryLength;
+  if (keepUser) {
+    // Opened with the owner password: the user password is unknown, so its entries and
+    // the file key they seal stay as they were.
+    FKey = settings.FileKey;
+    entries.U = settings.UserEntry.substr(0, StandardSecurity256::kEntryLength);
+    entries.UE = settings.UserKeyEntry;
+  } else {
+    FKey = SecureRandom::Bytes(StandardSecurity256::kFileKeyLength);
+    StandardSecurity256::MakeUserEntries(settings.UserPassword, FKey, entries);
+  }
+  const std::string& owner =
+      settings.OwnerPassword.empty() ? settings.UserPassword : settings.OwnerPassword;
+  StandardSecurity256::MakeOwnerEntries(owner, FKey, entries);
+  FO = entries.O;
+  FU = entries.U;
+  FOE = entries.OE;
+  FUE = entries.UE;
+  FPerms = StandardSecurity256::MakePerms(FKey, FP, FEncryptMetadata);
+}
+
+int TkvEncrypt::Version() const {
+  switch (FLevel) {
+    case TkvPDFEncryptionLevel::el40Bit:
+      return 1;
+    case TkvPDFEncryptionLevel::el128Bit:
+      return 2;
+    case TkvPDFEncryptionLevel::elAES128Bit:
+      return 4;
+    case TkvPDFEncryptionLevel::elAES256Bit:
+      return 5;
+  }
+  return 2;
+}
+
+int TkvEncrypt::Revision() const {
+  switch (FLevel) {
+    case TkvPDFEncryptionLevel::el40Bit:
+      return 2;
+    case TkvPDFEncryptionLevel::el128Bit:
+      return 3;
+    case TkvPDFEncryptionLevel::elAES128Bit:
+      return 4;
+    case TkvPDFEncryptionLevel::elAES256Bit:
+      return 6;
+  }
+  return 3;
+}
+
+TkvCryptMethod TkvEncrypt::Method() const {
+  return MethodOfLevel(FLevel);
 }
 
 int32_t TkvEncrypt::PFromPermissions(TkvUserPermissions permissions, bool revision3) {
@@ -46,8 +117,23 @@ int32_t TkvEncrypt::PFromPermissions(TkvUserPermissions permissions, bool revisi
 }
 
 std::string TkvEncrypt::EncryptBytes(std::string data) const {
-  return StandardSecurity::Rc4(StandardSecurity::ObjectKey(FKey, FObjNum, FGenNum),
-                               std::move(data));
+  return EncryptBytes(Method(), FKey, FObjNum, FGenNum, std::move(data));
+}
+
+std::string TkvEncrypt::EncryptBytes(TkvCryptMethod method, const std::string& fileKey,
+                                     int32_t objNum, int32_t genNum, std::string data) {
+  switch (method) {
+    case TkvCryptMethod::cmNone:
+      return data;
+    case TkvCryptMethod::cmAESV2:
+      return TkvAES::EncryptObject(StandardSecurity::ObjectKey(fileKey, objNum, genNum, true),
+                                   SecureRandom::Bytes(TkvAES::kBlockSize), data);
+    case TkvCryptMethod::cmAESV3:
+      return TkvAES::EncryptObject(fileKey, SecureRandom::Bytes(TkvAES::kBlockSize), data);
+    default:
+      return StandardSecurity::Rc4(StandardSecurity::ObjectKey(fileKey, objNum, genNum),
+                                   std::move(data));
+  }
 }
 
 int TkvEncrypt::Encode(const uint8_t* data, int count) {

@@ -93,13 +93,13 @@ bool TkvJpegHeader::ReadFrame(TkvJpegBitReader& bits, int length, bool progressi
   frame.FHeight = height;
   frame.FNumComps = count;
   for (int c = 0; c < count; ++c) {
-    uint8_t spec[3];
-    if (!ReadBytes(bits, spec, 3)) return false;
+    uint8_t fields[3];
+    if (!ReadBytes(bits, fields, 3)) return false;
     TkvJpegComponent& comp = frame.FComps[c];
-    comp.Id = spec[0];
-    comp.H = spec[1] >> 4;
-    comp.V = spec[1] & 15;
-    comp.QuantIndex = spec[2];
+    comp.Id = fields[0];
+    comp.H = fields[1] >> 4;
+    comp.V = fields[1] & 15;
+    comp.QuantIndex = fields[2];
     if (comp.H < 1 || comp.H > 4 || comp.V < 1 || comp.V > 4 || comp.QuantIndex > 3) return false;
   }
   frame.Layout();
@@ -162,13 +162,13 @@ bool TkvJpegHeader::ReadScan(TkvJpegBitReader& bits, int length) {
   TkvJpegScan scan;
   scan.Count = count;
   for (int i = 0; i < count; ++i) {
-    uint8_t spec[2];
-    if (!ReadBytes(bits, spec, 2)) return false;
-    int c = FFrame.ComponentIndex(spec[0]);
-    if (c < 0 || (spec[1] >> 4) > 3 || (spec[1] & 15) > 3) return false;
+    uint8_t fields[2];
+    if (!ReadBytes(bits, fields, 2)) return false;
+    int c = FFrame.ComponentIndex(fields[0]);
+    if (c < 0 || (fields[1] >> 4) > 3 || (fields[1] & 15) > 3) return false;
     scan.Comps[i] = c;
-    FFrame.FComps[c].DCTable = spec[1] >> 4;
-    FFrame.FComps[c].ACTable = spec[1] & 15;
+    FFrame.FComps[c].DCTable = fields[1] >> 4;
+    FFrame.FComps[c].ACTable = fields[1] & 15;
   }
   uint8_t tail[3];
   if (!ReadBytes(bits, tail, 3)) return false;

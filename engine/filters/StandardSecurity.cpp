@@ -73,12 +73,13 @@ std::string Rc4Rounds(std::string_view key, std::string data, bool revision3, bo
 }
 
 std::string DocumentKey(std::string_view paddedUser, std::string_view o, int32_t p,
-                        std::string_view fileId, int keyBytes, bool revision3) {
+                        std::string_view fileId, int keyBytes, bool revision3, bool plainMetadata) {
   TkvMD5 md5;
   md5.Update(paddedUser);
   md5.Update(o);
   md5.Update(PBytes(p));
   md5.Update(fileId);
+  if (plainMetadata) md5.Update(std::string_view("\xFF\xFF\xFF\xFF", 4));
   std::string digest = AsString(md5.Final());
   if (revision3) digest = Strengthen(digest, keyBytes);
   return digest.substr(0, static_cast<size_t>(keyBytes));
@@ -114,13 +115,14 @@ bool MatchesU(std::string_view key, std::string_view u, std::string_view fileId,
   return opened == AsString(md5.Final());
 }
 
-std::string ObjectKey(std::string_view documentKey, int32_t objNum, int32_t genNum) {
+std::string ObjectKey(std::string_view documentKey, int32_t objNum, int32_t genNum, bool aes) {
   TkvMD5 md5;
   md5.Update(documentKey);
   char suffix[5] = {static_cast<char>(objNum), static_cast<char>(objNum >> 8),
                     static_cast<char>(objNum >> 16), static_cast<char>(genNum),
                     static_cast<char>(genNum >> 8)};
   md5.Update(std::string_view(suffix, 5));
+  if (aes) md5.Update("sAlT");
   return AsString(md5.Final(), std::min<size_t>(documentKey.size() + 5, 16));
 }
 

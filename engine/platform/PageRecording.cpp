@@ -298,8 +298,15 @@ void TkvPageRecording::StrokePath(const QPainterPath& path, const QTransform& tr
 }
 
 void TkvPageRecording::DrawImage(const QImage& image, const QTransform& transform, double opacity) {
-  FImages.push_back(image.copy());  // the caller's pixels may go away
-  TCommand command{TKind::Image, 0, static_cast<uint32_t>(FImages.size() - 1), 0, transform};
+  auto known = FImageIndex.find(image.cacheKey());
+  if (known == FImageIndex.end()) {
+    // Past the page's bound, images are left out rather than the memory filled.
+    if (FImageBytes + image.sizeInBytes() > kMaxImageBytes) return;
+    FImageBytes += image.sizeInBytes();
+    FImages.push_back(image.copy());  // the caller's pixels may go away
+    known = FImageIndex.emplace(image.cacheKey(), static_cast<uint32_t>(FImages.size() - 1)).first;
+  }
+  TCommand command{TKind::Image, 0, known->second, 0, transform};
   command.Opacity = opacity;
   FCommands.push_back(command);
 }

@@ -13,10 +13,13 @@
 #include "platform/TilePaint.h"
 
 // A page drawn once and kept as a replayable vector recording: the canvas calls in
-// order, glyph outlines kept once each. It is held as bytes between the device that
-// records it and the viewer or printer that replays it, stretched and rotated.
+// order, glyph outlines and images kept once each (an image drawn again is the same
+// QImage), the images of a page at most kMaxImageBytes together. It is held as bytes between the
+// device that records it and the viewer or printer that replays it, stretched and rotated.
 class TkvPageRecording : public TkvPageCanvas {
  public:
+  static constexpr qsizetype kMaxImageBytes = qsizetype{256} << 20;
+
   // The page's size in pixels.
   TkvPageRecording(double width, double height) : FWidth(width), FHeight(height) {}
   TkvPageRecording() = default;
@@ -112,6 +115,8 @@ class TkvPageRecording : public TkvPageCanvas {
   std::vector<QPainterPath> FPaths;
   std::vector<QPen> FPens;
   std::vector<QImage> FImages;
+  std::unordered_map<qint64, uint32_t> FImageIndex;  // by QImage::cacheKey
+  qsizetype FImageBytes = 0;
   std::vector<TGlyph> FGlyphs;
   std::unordered_map<uint64_t, uint32_t> FGlyphIndex;
   // Shading paints, each kept once however often it fills, and the fills that use them.

@@ -28,6 +28,43 @@ constexpr double kThinLineWidth = 1.05;
 // period is rasterised and repeated by a brush.
 constexpr double kMaxDirectCellCalls = 4096;
 
+// Paths longer than this many elements are stroked a piece at a time: Qt's stroker holds
+// the whole outline of what it strokes, some hundreds of bytes per element.
+constexpr int kMaxStrokedElements = 1 << 14;
+
+// Strokes path with pen; a long path in pieces of at most kMaxStrokedElements elements,
+// each going on from where the last one ended (a join there becomes two caps, and dashes
+// start again, which no one sees at that length).
+void StrokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+  int count = path.elementCount();
+  if (count <= kMaxStrokedElements) {
+    painter.strokePath(path, pen);
+    return;
+  }
+  QPainterPath piece;
+  for (int i = 0; i < count;) {
+    QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      piece.moveTo(e.x, e.y);
+      ++i;
+    } else if (e.isCurveTo() && i + 2 < count) {
+      piece.cubicTo(e.x, e.y, path.elementAt(i + 1).x, path.elementAt(i + 1).y,
+                    path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+      i += 3;
+    } else {
+      piece.lineTo(e.x, e.y);
+      ++i;
+    }
+    if (piece.elementCount() >= kMaxStrokedElements) {
+      painter.strokePath(piece, pen);
+      QPointF last = piece.currentPosition();
+      piece.clear();
+      piece.moveTo(last);
+    }
+  }
+  if (piece.elementCount() > 1) painter.strokePath(piece, pen);
+}
+
 // pen made width wide, its dashes keeping their lengths.
 QPen WidenedPen(const QPen& pen, double width) {
   QPen wide = pen;
@@ -55,6 +92,8 @@ int Luminosity(QRgb c) {
 
 // Glyph units to pixels; larger scales are filled as paths (only an empty glyph gets there).
 constexpr double kMaxGlyphScale = 1 << 16;
+// Where glyphs may be placed on a device of unknown size: well inside what an int holds.
+constexpr double kMaxDevicePosition = 1 << 30;
 
 }  // namespace
 
@@ -92,12 +131,12 @@ void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& tr
   double scale = std::sqrt(std::fabs(total.determinant()));
   double deviceWidth = pen.widthF() * scale;
   if (pen.isCosmetic() || !(deviceWidth > 0 && deviceWidth <= 1) || !FAntiAlias) {
-    FPainter->strokePath(path, pen);
+    StrokeInPieces(*FPainter, path, pen);
     return;
   }
   FPainter->save();
   FPainter->setOpacity(FPainter->opacity() * deviceWidth / kThinLineWidth);
-  FPainter->strokePath(path, WidenedPen(pen, kThinLineWidth / scale));
+  StrokeInPieces(*FPainter, path, WidenedPen(pen, kThinLineWidth / scale));
   FPainter->restore();
 }
 
@@ -112,7 +151,7 @@ void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transfor
     // Shrunk a lot: averaged down first, so that no source pixel is skipped.
     int width = std::max(1, static_cast<int>(std::lround(image.width() * across)));
     int height = std::max(1, static_cast<int>(std::lround(image.height() * down)));
-    QImage smaller = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage& smaller = Shrunk(image, width, height);
     FPainter->setTransform(QTransform::fromScale(static_cast<double>(image.width()) / width,
                                                  static_cast<double>(image.height()) / height) *
                            total);
@@ -122,6 +161,14 @@ void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transfor
     FPainter->drawImage(QPointF(0, 0), image);
   }
   FPainter->restore();
+}
+
+const QImage& TkvPainterCanvas::Shrunk(const QImage& image, int width, int height) {
+  if (FShrunkSource != image.cacheKey() || FShrunk.width() != width || FShrunk.height() != height) {
+    FShrunk = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FShrunkSource = image.cacheKey();
+  }
+  return FShrunk;
 }
 
 void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
@@ -143,6 +190,14 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
     FillPath(outline, transform, color);
     return;
   }
+  // A glyph that lands outside the device is not drawn: its position in pixels could be
+  // beyond what an int holds.
+  QPaintDevice* device = FPainter->device();
+  QRectF target = device && device->width() > 0 && device->height() > 0
+                      ? QRectF(0, 0, device->width(), device->height())
+                      : QRectF(-kMaxDevicePosition, -kMaxDevicePosition, 2 * kMaxDevicePosition,
+                               2 * kMaxDevicePosition);
+  if (!total.mapRect(box).adjusted(-1, -1, 1, 1).intersects(target)) return;
   TkvGlyphMaskCache::TMask mask = TkvGlyphMaskCache::Instance().Mask(
       glyphId, outline, total.m11(), total.m22(), total.dx(), total.dy(), color.rgba(), FAntiAlias);
   FPainter->setTransform(QTransform());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 
 #include <functional>
@@ -49,6 +50,10 @@ class TkvPainterCanvas : public TkvPageCanvas {
   void EndLayer(const TkvLayerBlend& blend) override;
 
  private:
+  // image averaged down to width by height. Pages often draw one image many times at one
+  // size (a logo, a tiled background): the last one made is kept.
+  const QImage& Shrunk(const QImage& image, int width, int height);
+
   // A layer being drawn: its pixels over a rectangle of the surface below, and the
   // painter and placement that drawing went to before it.
   struct TLayer {
@@ -112,4 +117,6 @@ class TkvPainterCanvas : public TkvPageCanvas {
   std::map<TTileKey, QImage> FTileImages;
   std::vector<std::shared_ptr<const TkvTilePaint>> FTileOwners;
   int64_t FTilePixels = 0;
+  qint64 FShrunkSource = 0;  // the cacheKey of the image FShrunk was made from
+  QImage FShrunk;
 };

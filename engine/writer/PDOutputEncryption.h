@@ -17,15 +17,20 @@ class TkvPDDictionary;
 // it appends is encrypted with the file's own key, under the file's /Encrypt and /ID.
 class TkvPDOutputEncryption {
  public:
-  // Whether the writer can encrypt at level: RC4 with 40- or 128-bit keys.
+  // Whether the writer can encrypt at level: RC4 with 40- or 128-bit keys, AES with 128-
+  // (revision 4) or 256-bit keys (revision 6).
   static bool CanWrite(TkvPDFEncryptionLevel level);
   // documentText enters the file identifier.
   static std::unique_ptr<TkvPDOutputEncryption> Fresh(const TkvEncryptionSettings& settings,
                                                       const std::string& documentText);
   static std::unique_ptr<TkvPDOutputEncryption> OfFile(TkvPDBaseDoc& doc);
 
-  // The bytes of a string or stream of the object written as id, encrypted.
+  // The bytes of a string of the object written as id, encrypted.
   std::string Encrypt(std::string bytes, const TkvPDObjectId& id);
+  // The data of a stream with dictionary dict written as id, encrypted unless the
+  // encryption leaves such a stream readable (metadata kept in clear).
+  std::string EncryptStream(std::string bytes, const TkvPDObjectId& id,
+                            const TkvPDDictionary& dict);
   // Whether this is a fresh encryption, whose dictionary and identifier the save writes.
   bool IsFresh() const { return FEncrypt != nullptr; }
   // The /Encrypt dictionary of a fresh encryption.
@@ -37,6 +42,8 @@ class TkvPDOutputEncryption {
 
  private:
   TkvPDOutputEncryption() = default;
+  // The standard crypt filter of AES encryption, and /StmF, /StrF, /EncryptMetadata.
+  void AddCryptFilters(TkvPDDictionary& dict) const;
 
   std::unique_ptr<TkvEncrypt> FEncrypt;
   TkvPDBaseDoc* FDoc = nullptr;

@@ -46,7 +46,7 @@ TkvPDStreamBody TkvPDStreamData::Prepare(TkvPDStream& stream, TkvPDOutputEncrypt
     body.Dict->Remove("DecodeParms");
     body.Dict->Remove("DP");
   }
-  if (encryption) body.Data = encryption->Encrypt(std::move(body.Data), id);
+  if (encryption) body.Data = encryption->EncryptStream(std::move(body.Data), id, *body.Dict);
   body.Dict->SetValue("Length", std::make_unique<TkvPDInteger>(static_cast<int32_t>(
                                     std::min<size_t>(body.Data.size(), INT32_MAX))));
   return body;

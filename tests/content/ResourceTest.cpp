@@ -3,6 +3,7 @@
 
 #include "PdfBuilder.h"
 #include "RecordingDevice.h"
+#include "content/PDForm.h"
 #include "content/PDGState.h"
 #include "content/PDResource.h"
 #include "document/PDDocument.h"
@@ -64,6 +65,43 @@ TEST(ResourceTest, LookupsByName) {
   EXPECT_EQ(resources->FindPattern("P"), nullptr);
   EXPECT_EQ(
       TkvPDResource::NewResourceName(TkvPDResource::TkvResourceKind::rkFont).rfind("PPFnt", 0), 0u);
+}
+
+TEST(ResourceTest, AnObjectNamedManyTimesIsBuiltOnce) {
+  // One font, colour space and form under several names, and the font and colour space
+  // again in the form's own resources: each is built once, however often it is named.
+  PdfBuilder pdf = OnePageDocument(
+      "/MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R /F2 5 0 R /T1 8 0 R >> "
+      "/ColorSpace << /C1 7 0 R /C2 7 0 R >> /XObject << /A 6 0 R /B 6 0 R >> >>");
+  pdf.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")
+      .Stream(6,
+              "/Subtype /Form /BBox [0 0 10 10] /Resources << /Font << /G 5 0 R /T 8 0 R >> "
+              "/ColorSpace << /C 7 0 R >> >>",
+              "")
+      .Object(7, "[/CalRGB << /WhitePoint [0.95 1 1.09] >>]")
+      .Object(8,
+              "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+              "/CharProcs << >> /Encoding << >> /FirstChar 0 /LastChar 0 /Widths [0] >>");
+  Opened opened(pdf.Build());
+  TkvPDPageRenderer renderer(opened.Document);
+  TkvPDResource* page = renderer.Resources(*opened.Document.Page(1));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->FindFont("F1"), nullptr);
+  EXPECT_EQ(page->FindFont("F1"), page->FindFont("F2"));
+  EXPECT_EQ(page->GetFontCount(), 2) << "the list holds each font once";
+  ASSERT_NE(page->FindColorSpace("C1"), nullptr);
+  EXPECT_EQ(page->FindColorSpace("C1"), page->FindColorSpace("C2"));
+  ASSERT_NE(page->FindXObject("A"), nullptr);
+  EXPECT_EQ(page->FindXObject("A"), page->FindXObject("B"));
+
+  ASSERT_EQ(page->FindXObject("A")->Kind(), TkvXObjectKind::xkForm);
+  TkvPDResource* form = static_cast<TkvPDForm*>(page->FindXObject("A"))->GetResources();
+  ASSERT_NE(form, page);
+  EXPECT_EQ(form->FindFont("G"), page->FindFont("F1"));
+  EXPECT_EQ(form->FindColorSpace("C"), page->FindColorSpace("C1"));
+  // A Type 3 font's glyphs draw with the resources it is used from: not shared.
+  ASSERT_NE(form->FindFont("T"), nullptr);
+  EXPECT_NE(form->FindFont("T"), page->FindFont("T1"));
 }
 
 TEST(ResourceTest, FormsFindTheirOwnNamesAndFallBackToThePage) {

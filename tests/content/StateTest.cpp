@@ -5,6 +5,7 @@
 #include "content/PDExportDevice.h"
 #include "content/PDGState.h"
 #include "content/PDMatrix.h"
+#include "content/PDRunContext.h"
 #include "content/PDState.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDReal.h"
@@ -103,6 +104,38 @@ TEST(StateTest, SaveAndRestoreKeepThePath) {
   TkvPDState* same = state.get();
   state = TkvPDState::Restore(std::move(state));
   EXPECT_EQ(state.get(), same) << "restoring without a save keeps the state";
+}
+
+TEST(StateTest, CopiesShareThePathUntilOneChangesIt) {
+  TkvPDState state(0, 72, 72, nullptr);
+  state.MoveTo(0, 0);
+  state.LineTo(1, 1);
+  std::unique_ptr<TkvPDState> copy = state.Clone();
+  EXPECT_EQ(&copy->Path(), &state.Path()) << "shared, not copied";
+  copy->LineTo(2, 2);
+  EXPECT_NE(&copy->Path(), &state.Path());
+  EXPECT_EQ(copy->Path().PointCount(), 3u);
+  EXPECT_EQ(state.Path().PointCount(), 2u) << "the original keeps its path";
+  EXPECT_EQ(state.Path().SubPaths().front().Points().size(), 2u);
+}
+
+TEST(StateTest, PathPointsAreBoundedPerPage) {
+  // The page's budget counts the points made and the points copied when a shared path
+  // changes: past it, path construction is ignored.
+  TkvPDRunContext run;
+  run.PathPoints = TkvPDRunContext::kPathPointBudget - 10;
+  auto page = std::make_unique<TkvPDState>(0, 72, 72, nullptr);
+  page->RunContext = &run;
+  page->MoveTo(0, 0);
+  for (int i = 0; i < 5; ++i) page->LineTo(i, i);
+  std::unique_ptr<TkvPDState> nested = page->Clone();
+  nested->LineTo(9, 9);
+  EXPECT_EQ(&nested->Path(), &page->Path()) << "a copy of six points does not fit in four";
+  EXPECT_EQ(nested->CurrentX, 9) << "the current point still moves";
+  nested.reset();
+  for (int i = 0; i < 10; ++i) page->LineTo(i, i);
+  EXPECT_EQ(page->Path().PointCount(), 10u);
+  EXPECT_EQ(run.PathPoints, TkvPDRunContext::kPathPointBudget);
 }
 
 TEST(StateTest, EffectiveFontSize) {

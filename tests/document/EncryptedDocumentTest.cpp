@@ -40,11 +40,14 @@ class TempDir {
   fs::path FPath;
 };
 
-// A one-page document with strings in its Info dictionary and a content stream.
+// A one-page document with strings in its Info dictionary, a content stream and an XMP
+// metadata stream.
 std::string Original() {
   return OnePageDocument("/MediaBox [0 0 200 200] /Contents 4 0 R")
+      .Object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>")
       .Stream(4, "", "BT /F1 12 Tf 10 10 Td (Secret text) Tj ET")
       .Object(5, "<< /Title (A title) /Author <FEFF00C9> /Keywords (k1 k2) >>")
+      .Stream(6, "/Type /Metadata /Subtype /XML", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>")
       .Build("/Root 1 0 R /Info 5 0 R");
 }
 
@@ -99,7 +102,7 @@ std::vector<std::string> AllObjects(TkvPDBaseDoc& doc, int count) {
 }
 
 struct QpdfCase {
-  std::string Bits;      // "40" or "128"
+  std::string Method;    // qpdf's key length and options: RC4, AES-128 or AES-256
   std::string User;      // may be empty
   std::string Restrict;  // qpdf permission options
   TkvPDPermissions Expected;
@@ -139,12 +142,12 @@ TEST_P(QpdfEncryptionTest, OpensWithEitherPasswordAndDecrypts) {
     out << Original();
   }
   std::string common = "qpdf --static-id --object-streams=disable ";
-  ASSERT_TRUE(RunCommand(common + source + " " + plain));
-  std::string options = c.Bits == "40" ? "--allow-weak-crypto --encrypt '" + c.User +
-                                             "' owner 40 " + c.Restrict + " --"
-                                       : "--allow-weak-crypto --encrypt '" + c.User +
-                                             "' owner 128 --use-aes=n " + c.Restrict + " --";
+  std::string options =
+      "--allow-weak-crypto --encrypt '" + c.User + "' owner " + c.Method + " " + c.Restrict + " --";
   ASSERT_TRUE(RunCommand(common + options + " " + source + " " + encrypted));
+  // The reference is qpdf's own decryption: it keeps what encrypting added (the AES-256
+  // extension level in the catalog).
+  ASSERT_TRUE(RunCommand(common + "--decrypt --password=owner " + encrypted + " " + plain));
 
   Opened reference(plain, "");
   int count = reference.Document.LastObjectNumber();
@@ -169,34 +172,47 @@ TEST_P(QpdfEncryptionTest, OpensWithEitherPasswordAndDecrypts) {
   }
 }
 
+const TkvPDPermissions kAll = Grant(true, true, true, true, true, true, true, true);
+
 INSTANTIATE_TEST_SUITE_P(
     Qpdf, QpdfEncryptionTest,
-    testing::Values(QpdfCase{"40", "", "", Grant(true, true, true, true, true, true, true, true)},
+    testing::Values(QpdfCase{"40", "", "", kAll},
                     QpdfCase{"40", "user", "--print=n --modify=n",
                              Grant(false, true, false, true, true, true, true, true)},
-                    QpdfCase{"128", "", "", Grant(true, true, true, true, true, true, true, true)},
-                    QpdfCase{"128", "user", "--print=low --modify=none --extract=n",
-                             Grant(true, false, false, false, false, false, true, false)}),
+                    QpdfCase{"128 --use-aes=n", "", "", kAll},
+                    QpdfCase{"128 --use-aes=n", "user", "--print=low --modify=none --extract=n",
+                             Grant(true, false, false, false, false, false, true, false)},
+                    QpdfCase{"128 --use-aes=n --force-V4", "user", "", kAll},
+                    QpdfCase{"128 --use-aes=y", "", "", kAll},
+                    QpdfCase{"128 --use-aes=y", "user", "--cleartext-metadata --print=none",
+                             Grant(false, false, true, true, true, true, true, true)},
+                    QpdfCase{"256", "", "", kAll},
+                    QpdfCase{"256", "user", "--modify=none",
+                             Grant(true, true, false, true, false, false, true, false)},
+                    QpdfCase{"256", "user", "--cleartext-metadata", kAll},
+                    QpdfCase{"256 --force-R5", "user", "", kAll}),
     [](const auto& info) {
       const QpdfCase& c = info.param;
       return TestSupport::CaseName(
-          info.index,
-          c.Bits + " bits " + (c.User.empty() ? "" : "user " + c.User + " ") + c.Restrict);
+          info.index, c.Method + " " + (c.User.empty() ? "" : "user " + c.User + " ") + c.Restrict);
     });
 
-TEST(EncryptedDocumentTest, AesIsRefusedWithAClearError) {
-  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
-  TempDir dir;
-  std::string source = dir.File("source.pdf");
-  {
-    std::ofstream out(source, std::ios::binary);
-    out << Original();
-  }
-  for (std::string bits : {"128 --use-aes=y", "256"}) {
-    std::string encrypted = dir.File("aes.pdf");
-    ASSERT_TRUE(RunCommand("qpdf --encrypt '' owner " + bits + " -- " + source + " " + encrypted));
-    EXPECT_THROW(Opened(encrypted, ""), ExUnsupportedEncryption) << bits;
-  }
+TEST(EncryptedDocumentTest, OtherSecurityHandlersAreRefusedWithAClearError) {
+  std::string file = OnePageDocument()
+                         .Object(9, "<< /Filter /Adobe.PubSec /V 4 /R 4 >>")
+                         .Build("/Root 1 0 R /Encrypt 9 0 R");
+  TkvMemoryDataStream data{std::string_view(file)};
+  TkvPDDocument document;
+  EXPECT_THROW(document.Open(&data), ExUnsupportedEncryption);
+  std::string unknownMethod =
+      OnePageDocument()
+          .Object(9,
+                  "<< /Filter /Standard /V 4 /R 4 /CF << /StdCF << /CFM /XYZ >> >> "
+                  "/StmF /StdCF /StrF /StdCF /O <00> /U <00> /P -4 >>")
+          .Build("/Root 1 0 R /Encrypt 9 0 R");
+  TkvMemoryDataStream unknown{std::string_view(unknownMethod)};
+  TkvPDDocument other;  // declared after its data, which must outlive it
+  EXPECT_THROW(other.Open(&unknown), ExUnsupportedEncryption);
 }
 
 TEST(EncryptedDocumentTest, CorpusFileOpensWithEitherPassword) {

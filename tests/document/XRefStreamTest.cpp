@@ -80,21 +80,41 @@ TEST(XRefStreamTest, MissingTypeFieldMeansInUse) {
   EXPECT_EQ(table.Entry(1).Generation, 0);
 }
 
-TEST(XRefStreamTest, BadTypeFailsOnlyForUnsetEntries) {
-  std::string bad("\x03\x00\x10\x00", 4);
-  TkvMemoryDataStream data{
-      std::string_view(WithXRefStream("%PDF-1.5\n", 9, "/Size 1 /W [1 2 1]", bad))};
-  TkvPDBaseDoc doc;
-  EXPECT_THROW(doc.Open(&data, ""), ExImproperCrossRefTableOrStream);
+TEST(XRefStreamTest, MalformedSectionsHaveTheTableRebuilt) {
+  struct Case {
+    std::string Dict, Data;
+  };
+  for (const Case& c :
+       {Case{"/Size 1 /W [1 2 1]", std::string("\x03\x00\x10\x00", 4)},
+        Case{"/W [1 2 1]", "xxxxxxxx"}, Case{"/Size 2 /W [1 2]", "xxxxxxxx"},
+        Case{"/Size 2 /W [1 /X 1]", "xxxxxxxx"},
+        Case{"/Size 2 /W [1 2 1] /Index [0 /n]", "xxxxxxxx"},
+        Case{"/Size 2 /W [1 99 1]", "xxxxxxxx"}, Case{"/Size 2000000000 /W [0 0 0]", ""},
+        Case{"/Size 9 /W [1 2 1] /Index [0 2000000000]", "\x01\x00\x09\x00"},
+        Case{"/Size 9 /W [1 2 1] /Index [9000000 1]", "\x01\x00\x09\x00"}}) {
+    // The only object left is the cross-reference stream itself, which the scan finds.
+    OpenedDoc opened(WithXRefStream("%PDF-1.5\n", 9, "/Root 9 0 R " + c.Dict, c.Data));
+    EXPECT_FALSE(opened.Doc.Reader()->XRef()->Ok()) << c.Dict;
+    EXPECT_TRUE(opened.Doc.Repaired()) << c.Dict;
+    EXPECT_EQ(opened.Doc.Reader()->XRef()->Entry(9).Offset, 9) << c.Dict;
+  }
 }
 
-TEST(XRefStreamTest, MalformedDictionariesFail) {
-  for (const char* dict : {"/W [1 2 1]", "/Size 2 /W [1 2]", "/Size 2 /W [1 /X 1]",
-                           "/Size 2 /W [1 2 1] /Index [0 /n]", "/Size 2 /W [1 99 1]"}) {
-    TkvMemoryDataStream data{std::string_view(WithXRefStream("%PDF-1.5\n", 9, dict, "xxxxxxxx"))};
-    TkvPDBaseDoc doc;
-    EXPECT_THROW(doc.Open(&data, ""), ExImproperCrossRefTableOrStream) << dict;
-  }
+TEST(XRefStreamTest, BadTypeIsIgnoredForEntriesSetByANewerSection) {
+  PdfBuilder pdf;
+  pdf.Object(1, "11");
+  std::string body = pdf.Body();
+  long older = static_cast<long>(body.size());
+  std::string olderStream = std::string("\x03\x00\x10\x00", 4);
+  body += "8 0 obj\n<< /Type /XRef /Size 2 /W [1 2 1] /Index [1 1] /Length 4 >>\nstream\n" +
+          olderStream + "\nendstream\nendobj\n";
+  std::string file =
+      WithXRefStream(body, 9, "/Size 2 /W [1 4 2] /Index [1 1] /Prev " + std::to_string(older),
+                     Pack({{1, pdf.Offset(1), 0}}));
+  OpenedDoc opened(file);
+  EXPECT_TRUE(opened.Doc.Reader()->XRef()->Ok());
+  EXPECT_FALSE(opened.Doc.Repaired());
+  EXPECT_EQ(static_cast<TkvPDInteger*>(opened.Doc.GetObject(1))->Value(), 11);
 }
 
 TEST(XRefStreamTest, ObjectsInsideObjectStreams) {

@@ -130,7 +130,10 @@ TEST(XRefTest, ObjectsAreFoundByNumberAlone) {
   auto* dict = static_cast<TkvPDDictionary*>(opened.Doc.GetObject(1));
   ASSERT_NE(dict, nullptr);
   EXPECT_EQ(dict->LookupInt("A", 0), 44) << "the generation in the reference plays no part";
-  EXPECT_EQ(dict->Lookup("B"), nullptr) << "an entry leading to another object's header";
+  EXPECT_FALSE(opened.Doc.Repaired());
+  EXPECT_EQ(dict->LookupInt("B", 0), 55)
+      << "an entry leading to another object's header has the table rebuilt";
+  EXPECT_TRUE(opened.Doc.Repaired());
   EXPECT_EQ(opened.Doc.GetObject(1), dict) << "fetched objects are cached";
 }
 
@@ -146,28 +149,25 @@ TEST(XRefTest, BrokenObjectsAreReadOnce) {
   EXPECT_EQ(opened.Doc.GetObject(5), nullptr) << "a broken object is remembered as broken";
 }
 
-TEST(XRefTest, MalformedTableFailsTheOpen) {
+TEST(XRefTest, MalformedTablesHaveTheTableRebuilt) {
   PdfBuilder pdf;
   pdf.Object(1, "1");
-  std::string file = pdf.Build();
-  file.replace(file.find(" n \n"), 4, " x \n");
-  TkvMemoryDataStream data{std::string_view(file)};
-  TkvPDBaseDoc doc;
-  EXPECT_THROW(doc.Open(&data, ""), ExImproperCrossRefTableOrStream);
-}
-
-TEST(XRefTest, HugeDeclaredSizesAllocateNothing) {
-  PdfBuilder pdf;
-  pdf.Object(1, "1");
+  std::string badKind = pdf.Build();
+  badKind.replace(badKind.find(" n \n"), 4, " x \n");
   std::string body = pdf.Body();
   long xref = static_cast<long>(body.size());
-  std::string file = body + "xref\n0 2000000000\n" + Entry(0, 65535, 'f') +
-                     Entry(pdf.Offset(1), 0, 'n') + "trailer\n<< /Size 3 >>\nstartxref\n" +
-                     std::to_string(xref) + "\n%%EOF";
-  TkvMemoryDataStream data{std::string_view(file)};
-  TkvPDBaseDoc doc;
-  EXPECT_THROW(doc.Open(&data, ""), ExImproperCrossRefTableOrStream)
-      << "the subsection runs out of entries: the section is malformed";
+  // The subsection runs out of entries long before its count: the section is malformed,
+  // and nothing is allocated for the numbers it declares.
+  std::string hugeCount = body + "xref\n0 2000000000\n" + Entry(0, 65535, 'f') +
+                          Entry(pdf.Offset(1), 0, 'n') + "trailer\n<< /Size 3 >>\nstartxref\n" +
+                          std::to_string(xref) + "\n%%EOF";
+  for (const std::string& file : {badKind, hugeCount}) {
+    OpenedDoc opened(file);
+    EXPECT_FALSE(opened.Doc.Reader()->XRef()->Ok());
+    EXPECT_TRUE(opened.Doc.Repaired());
+    EXPECT_EQ(IntegerObject(opened.Doc, 1), 1);
+    EXPECT_EQ(opened.Doc.Reader()->XRef()->LastNumber(), 1);
+  }
 }
 
 TEST(XRefTest, StreamLengthThatRefersToItsOwnStreamEnds) {
@@ -192,13 +192,36 @@ TEST(XRefTest, MissingInfoIsCreated) {
   EXPECT_EQ(opened.Doc.Info(), info);
 }
 
+TEST(XRefTest, ObjectsTypedCatalogOrEncryptAreCachedLikeAnyOther) {
+  OpenedDoc opened(OnePageDocument()
+                       .Object(5, "<< /Type /Catalog /Pages 9 0 R /Impostor true >>")
+                       .Object(6, "<< /Type /Encrypt /Filter /Standard >>")
+                       .Build("/Root 1 0 R"));
+  TkvPDDictionary* catalog = opened.Doc.Catalog();
+  TkvPDBaseObject* impostor = opened.Doc.GetObject(5);
+  ASSERT_NE(impostor, nullptr);
+  EXPECT_EQ(opened.Doc.GetObject(5), impostor) << "fetched once, cached";
+  EXPECT_EQ(opened.Doc.Catalog(), catalog) << "the catalog is the trailer's /Root";
+  EXPECT_EQ(opened.Doc.CatalogNumber(), 1);
+  EXPECT_EQ(opened.Doc.GetObject(1), catalog);
+  TkvPDBaseObject* encrypt = opened.Doc.GetObject(6);
+  EXPECT_EQ(opened.Doc.GetObject(6), encrypt);
+  EXPECT_EQ(opened.Doc.EncryptDict(), nullptr);
+  EXPECT_FALSE(opened.Doc.IsEncrypted());
+}
+
 TEST(XRefTest, CatalogChecks) {
   PdfBuilder noRoot;
   noRoot.Object(1, "<< /Type /Catalog >>");
   OpenedDoc withoutPages(noRoot.Build("/Root 1 0 R"));
   EXPECT_THROW(withoutPages.Doc.Catalog(), ExNoPageTreeObj);
   OpenedDoc withoutRoot(noRoot.Build(""));
-  EXPECT_THROW(withoutRoot.Doc.Catalog(), ExBadRootObj);
+  EXPECT_THROW(withoutRoot.Doc.Catalog(), ExNoPageTreeObj) << "the catalog the scan finds";
+  EXPECT_TRUE(withoutRoot.Doc.Repaired());
+  PdfBuilder noCatalog;
+  noCatalog.Object(1, "<< /Type /Pages >>");
+  OpenedDoc nothingToFind(noCatalog.Build(""));
+  EXPECT_THROW(nothingToFind.Doc.Catalog(), ExBadRootObj);
   OpenedDoc good(OnePageDocument().Build());
   EXPECT_EQ(good.Doc.Catalog(), good.Doc.GetObject(1));
   EXPECT_EQ(good.Doc.CatalogNumber(), 1);

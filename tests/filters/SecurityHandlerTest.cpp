@@ -31,6 +31,12 @@ TkvEncryptionSettings ReadingSettings(const TkvEncrypt& made, bool hexId = true)
   settings.UserPassword = "(" + made.U() + ")";
   settings.PValue = made.P();
   settings.FileID = hexId ? "<" + Hex(made.FileID()) + ">" : made.FileID();
+  settings.Revision = made.Revision();
+  settings.EncryptMetadata = made.EncryptMetadata();
+  settings.StringMethod = settings.StreamMethod = made.Method();
+  settings.OwnerKeyEntry = made.OE();
+  settings.UserKeyEntry = made.UE();
+  settings.Perms = made.Perms();
   return settings;
 }
 
@@ -47,6 +53,8 @@ TkvEncryptionSettings WritingSettings(TkvPDFEncryptionLevel level, const std::st
 
 constexpr TkvPDFEncryptionLevel k40 = TkvPDFEncryptionLevel::el40Bit;
 constexpr TkvPDFEncryptionLevel k128 = TkvPDFEncryptionLevel::el128Bit;
+constexpr TkvPDFEncryptionLevel kAES128 = TkvPDFEncryptionLevel::elAES128Bit;
+constexpr TkvPDFEncryptionLevel kAES256 = TkvPDFEncryptionLevel::elAES256Bit;
 
 }  // namespace
 
@@ -98,7 +106,12 @@ TEST_P(PasswordTest, BothPasswordsOpenAndOthersDoNot) {
     ASSERT_TRUE(asOwner.Authenticate(ownerGrant, c.Owner.empty() ? c.User : c.Owner));
     EXPECT_TRUE(asOwner.IsOwner());
     EXPECT_EQ(ownerGrant.UserPermissions, kAllPermissions);
-    EXPECT_EQ(ownerGrant.UserPassword, StandardSecurity::Pad(c.User)) << "the padded user password";
+    if (c.Level == kAES256) {
+      EXPECT_FALSE(ownerGrant.UserPasswordKnown) << "AES-256 entries do not reveal it";
+    } else {
+      EXPECT_EQ(ownerGrant.UserPassword, StandardSecurity::Pad(c.User))
+          << "the padded user password";
+    }
     EXPECT_EQ(asOwner.DocumentKey(), asUser.DocumentKey());
 
     TkvDecrypt wrong(nullptr, 0, 0, reading);
@@ -108,18 +121,31 @@ TEST_P(PasswordTest, BothPasswordsOpenAndOthersDoNot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PasswordTest,
-                         testing::Values(PasswordCase{k40, "owner", ""},
-                                         PasswordCase{k40, "owner", "user"},
-                                         PasswordCase{k128, "owner", ""},
-                                         PasswordCase{k128, "owner", "user"},
-                                         PasswordCase{k128, "", "same"}),
-                         [](const auto& info) {
-                           const PasswordCase& c = info.param;
-                           return TestSupport::CaseName(
-                               info.index, std::string(c.Level == k40 ? "40 bits" : "128 bits") +
-                                               " owner " + c.Owner + " user " + c.User);
-                         });
+const char* LevelName(TkvPDFEncryptionLevel level) {
+  switch (level) {
+    case k40:
+      return "RC4 40 bits";
+    case k128:
+      return "RC4 128 bits";
+    case kAES128:
+      return "AES 128 bits";
+    default:
+      return "AES 256 bits";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PasswordTest,
+    testing::Values(PasswordCase{k40, "owner", ""}, PasswordCase{k40, "owner", "user"},
+                    PasswordCase{k128, "owner", ""}, PasswordCase{k128, "owner", "user"},
+                    PasswordCase{k128, "", "same"}, PasswordCase{kAES128, "owner", "user"},
+                    PasswordCase{kAES128, "", "same"}, PasswordCase{kAES256, "owner", ""},
+                    PasswordCase{kAES256, "owner", "user"}, PasswordCase{kAES256, "", "same"}),
+    [](const auto& info) {
+      const PasswordCase& c = info.param;
+      return TestSupport::CaseName(
+          info.index, std::string(LevelName(c.Level)) + " owner " + c.Owner + " user " + c.User);
+    });
 
 TEST(SecurityHandlerTest, TwoOwnerPasswordsGiveDifferentEntries) {
   TkvEncrypt a(nullptr, 0, 0, WritingSettings(k128, "one", "u", 0), "x");

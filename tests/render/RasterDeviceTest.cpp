@@ -19,6 +19,18 @@ std::string Page(const std::string& content) {
   return pdf.Build();
 }
 
+// A 10-point wide horizontal line at y = 50 across the page, made of 40000 segments: more
+// than are stroked at once, so it is stroked piece by piece.
+std::string LongLine() {
+  std::string content = "10 w 0 50 m";
+  for (int i = 1; i <= 40000; ++i) {
+    content += ' ';
+    content += std::to_string(i / 400.0);
+    content += " 50 l";
+  }
+  return content + " S";
+}
+
 struct PixelCase {
   const char* Name;
   std::string Content;
@@ -52,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"outside a clip", "20 20 20 20 re W n 0 0 1 rg 0 0 100 100 re f", 70, 30,
                   "255,255,255"},
         PixelCase{"stroke", "10 w 0 50 m 100 50 l S", 50, 50, "0,0,0"},
+        PixelCase{"long line start", LongLine(), 2, 50, "0,0,0"},
+        PixelCase{"long line end", LongLine(), 97, 50, "0,0,0"},
+        PixelCase{"long line width", LongLine(), 50, 40, "255,255,255"},
         PixelCase{"dash on", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 10, 50, "0,0,0"},
         PixelCase{"dash off", "[20 20] 0 d 10 w 0 50 m 100 50 l S", 30, 50, "255,255,255"},
         PixelCase{"half alpha", "/Half gs 1 0 0 rg 0 0 100 100 re f", 50, 50, "255,127,127"},
@@ -91,6 +106,33 @@ TEST(RasterDeviceRotationTest, RecordingsStretchToTheRequestedSize) {
   ASSERT_EQ(image.size(), QSize(200, 200));
   EXPECT_EQ(Rgb(image, 90, 100), "255,0,0");
   EXPECT_EQ(Rgb(image, 110, 100), "255,255,255");
+}
+
+TEST(RasterDeviceImageTest, ImagesDrawnAgainKeepTheirColours) {
+  // One image mask painted in two fill colours, and one image drawn large, shrunk and
+  // large again: a picture kept for the first drawing must not show in the wrong colour or
+  // size at the next.
+  PdfBuilder pdf = OnePageDocument(
+      "/MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /M 5 0 R /Im 6 0 R "
+      ">> >>");
+  pdf.Stream(4, "",
+             "q 1 0 0 rg 50 0 0 50 0 0 cm /M Do Q q 0 0 1 rg 50 0 0 50 50 0 cm /M Do Q "
+             "q 50 0 0 50 0 50 cm /Im Do Q q 0.8 0 0 0.8 60 60 cm /Im Do Q "
+             "q 30 0 0 30 70 70 cm /Im Do Q")
+      .Stream(5, "/Subtype /Image /Width 1 /Height 1 /ImageMask true", std::string(1, '\0'))
+      .Stream(6, "/Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+              std::string("\xff\x00\x00\xff\x00\x00\x00\xff\x00\x00\xff\x00", 12));
+  RenderedDocument rendered(pdf.Build());
+  for (bool recorded : {true, false}) {
+    QImage page = recorded ? rendered.Recorded(1, 72) : rendered.Direct(1, 72);
+    ASSERT_EQ(page.size(), QSize(100, 100));
+    EXPECT_EQ(Rgb(page, 25, 75), "255,0,0") << "the mask in red, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 75, 75), "0,0,255") << "the mask in blue, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 10, 10), "255,0,0") << "the image's top row, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 10, 40), "0,255,0") << "its bottom row, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 90, 3), "255,0,0") << "drawn again, recorded: " << recorded;
+    EXPECT_EQ(Rgb(page, 90, 28), "0,255,0") << "drawn again, recorded: " << recorded;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "PdfBuilder.h"
 #include "SaveFixture.h"
+#include "TestSupport.h"
 #include "base/CodePage.h"
 #include "document/PDBaseDoc.h"
 #include "document/PDBaseExceptions.h"
@@ -216,14 +217,122 @@ TEST(EncryptedSaveTest, SetSecurityPacksEachPermissionToItsBit) {
 }
 
 TEST(EncryptedSaveTest, AnEncryptionTheWriterCannotProduceIsRefused) {
-  // Any level beyond the two RC4 ones (the AES levels of later revisions): the copy would
-  // come out unreadable, or unencrypted, so none is written.
+  // A level the writer does not know: the copy would come out unreadable, or unencrypted,
+  // so none is written.
   OpenedPdf source(Plain());
   TkvEncryptionSettings settings;
   settings.Enabled = true;
-  settings.Level = static_cast<TkvPDFEncryptionLevel>(2);
+  settings.Level = static_cast<TkvPDFEncryptionLevel>(9);
   TkvMemoryDataStream output;
   TkvPDWriter writer(source.Base(), TkvPDSaveOptions{}, &settings, 4);
   EXPECT_THROW(writer.Write(&output), ExUnsupportedSaveEncryption);
   EXPECT_EQ(output.Size(), 0);
 }
+
+struct AesCase {
+  const char* Name;
+  TkvPDFEncryptionLevel Level;
+  bool EncryptMetadata;
+  int V, R, Length;
+  const char* Method;
+};
+
+class AesSaveTest : public testing::TestWithParam<AesCase> {
+ protected:
+  static constexpr const char* kMetadata = "<x:xmpmeta>words of the metadata</x:xmpmeta>";
+  // The same in hexadecimal, as the file stores it: a filtered stream is not compressed
+  // again, so the saved file shows these digits exactly when the metadata is in clear.
+  static constexpr const char* kMetadataHex =
+      "3C783A786D706D6574613E776F726473206F6620746865206D657461646174613C2F783A786D706D6574613E";
+
+  // Plain()'s objects and a page with a metadata stream, saved with the case's settings.
+  static std::string Saved(const AesCase& c) {
+    OpenedPdf source(OnePageDocument("/MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
+                                     "<< /XObject << /Im 6 0 R >> >> /Metadata 8 0 R")
+                         .Stream(4, "", kContent)
+                         .Object(5, "<< /Title (A title) >>")
+                         .Stream(6, "/Subtype /Image /Width 1 /Height 1 /Filter /DCTDecode", kJpeg)
+                         .Stream(8, "/Type /Metadata /Subtype /XML /Filter /ASCIIHexDecode",
+                                 std::string(kMetadataHex) + ">")
+                         .Build("/Root 1 0 R /Info 5 0 R"),
+                     "");
+    TkvEncryptionSettings settings;
+    settings.Enabled = true;
+    settings.Level = c.Level;
+    settings.UserPassword = "user";
+    settings.OwnerPassword = "owner";
+    settings.UserPermissions = kAllPermissions;
+    settings.EncryptMetadata = c.EncryptMetadata;
+    TkvMemoryDataStream output;
+    TkvPDWriter writer(source.Base(), TkvPDSaveOptions{}, &settings, 4);
+    writer.Write(&output);
+    return std::string(output.Bytes().begin(), output.Bytes().end());
+  }
+};
+
+TEST_P(AesSaveTest, OpensWithEitherPasswordAndReadsAsTheOriginal) {
+  const AesCase& c = GetParam();
+  std::string file = Saved(c);
+  EXPECT_EQ(file.find("Secret text"), std::string::npos);
+  EXPECT_EQ(file.find("A title"), std::string::npos);
+  EXPECT_THROW(OpenedPdf(file, "wrong"), ExPasswordRequired);
+  for (const char* password : {"user", "owner"}) {
+    OpenedPdf saved(file, password);
+    TkvPDDictionary& dict = EncryptDict(saved);
+    EXPECT_EQ(dict.LookupInt("V", 0), c.V);
+    EXPECT_EQ(dict.LookupInt("R", 0), c.R);
+    EXPECT_EQ(dict.LookupInt("Length", 0), c.Length);
+    auto* filters = static_cast<TkvPDDictionary*>(dict.Lookup("CF"));
+    ASSERT_NE(filters, nullptr);
+    auto* standard = static_cast<TkvPDDictionary*>(filters->Lookup("StdCF"));
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->LookupName("CFM"), c.Method);
+    EXPECT_EQ(saved.Base().OwnerAccess(), std::string(password) == "owner");
+    EXPECT_EQ(Content(saved), kContent) << c.Name << " " << password;
+    EXPECT_EQ(CodePage::WideToUtf8(Text(saved, "Title")), "A title");
+    EXPECT_EQ(TkvPDStreamData::StoredBytes(*PageStream(saved, true)), kJpeg);
+    auto* metadata =
+        static_cast<TkvPDStream*>(saved.Document().Page(1)->Dict()->Lookup("Metadata"));
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(metadata->ReadAll(), kMetadata);
+  }
+  EXPECT_EQ(file.find(kMetadataHex) != std::string::npos, !c.EncryptMetadata)
+      << "the metadata is encrypted unless the settings keep it in clear";
+}
+
+TEST_P(AesSaveTest, ACopyWithoutNewSettingsKeepsTheEncryption) {
+  // Saved again by its user, the copy is AES-encrypted as before, never in clear.
+  const AesCase& c = GetParam();
+  OpenedPdf opened(Saved(c), "user");
+  std::string copy = Save(opened.Document());
+  EXPECT_EQ(copy.find("Secret text"), std::string::npos);
+  OpenedPdf saved(copy, "user");
+  EXPECT_EQ(EncryptDict(saved).LookupInt("V", 0), c.V);
+  EXPECT_EQ(EncryptDict(saved).LookupInt("R", 0), c.R);
+  EXPECT_EQ(Content(saved), kContent);
+}
+
+TEST_P(AesSaveTest, AnIncrementalSaveEncryptsWhatItAppendsLikeTheFile) {
+  const AesCase& c = GetParam();
+  std::string file = Saved(c);
+  std::string grown;
+  {
+    OpenedPdf opened(file, "user");
+    opened.Document().DocInfo()->SetTitle("Another title");
+    grown = Save(opened.Document(), true);
+  }
+  ASSERT_GT(grown.size(), file.size());
+  EXPECT_EQ(grown.find("Another title"), std::string::npos);
+  OpenedPdf saved(grown, "owner");
+  EXPECT_EQ(CodePage::WideToUtf8(Text(saved, "Title")), "Another title");
+  EXPECT_EQ(Content(saved), kContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AesSaveTest,
+    testing::Values(
+        AesCase{"AES-128", TkvPDFEncryptionLevel::elAES128Bit, true, 4, 4, 128, "AESV2"},
+        AesCase{"AES-128 clear metadata", TkvPDFEncryptionLevel::elAES128Bit, false, 4, 4, 128,
+                "AESV2"},
+        AesCase{"AES-256", TkvPDFEncryptionLevel::elAES256Bit, true, 5, 6, 256, "AESV3"}),
+    [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Name); });

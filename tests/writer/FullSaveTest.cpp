@@ -98,8 +98,9 @@ TEST(FullSaveTest, CircularReferencesEndAtObjectsAlreadyReached) {
           .Build();
   std::string saved = Save(OpenedPdf(file).Document());
   EXPECT_NE(ObjectText(saved, 3).find("/Parent 2 0 R"), std::string::npos);
-  EXPECT_NE(ObjectText(saved, 4).find("/Next 4 0 R /P 3 0 R"), std::string::npos)
-      << ObjectText(saved, 4);
+  for (const char* entry : {"/Next 4 0 R", "/P 3 0 R"}) {
+    EXPECT_NE(ObjectText(saved, 4).find(entry), std::string::npos) << ObjectText(saved, 4);
+  }
   EXPECT_EQ(OpenedPdf(saved).Document().PageCount(), 1);
 }
 

@@ -117,7 +117,7 @@ void PrintDocument(TkvCustomPDFDocument& component, const std::optional<PageRang
   PrintField("Pages", std::to_string(document.PageCount()));
   PrintField("Encrypted", Encryption(document));
   std::vector<int32_t> numbers =
-      pages ? pages->Pages(document.PageCount()) : std::vector<int32_t>();
+      pages ? pages->Pages(CommandSupport::PagesFound(component)) : std::vector<int32_t>();
   for (int32_t number : numbers) {
     try {
       PrintPage(document, number);
@@ -125,9 +125,12 @@ void PrintDocument(TkvCustomPDFDocument& component, const std::optional<PageRang
       std::cerr << "orvex info: page " << number << ": " << error.what() << "\n";
     }
   }
+  if (pages) CommandSupport::ReportPagesNotFound(component, *pages, "info");
   if (!pages && document.PageCount() > 0) PrintFirstPage(document);
   PrintField("File size", std::to_string(component.FileSize()) + " bytes");
   PrintField("PDF version", "1." + std::to_string(document.Version()));
+  // Last, so that a repair that reading the pages called for is told as well.
+  if (document.BaseDoc()->Repaired()) PrintField("Repaired", "yes");
 }
 
 // One line per font, fields separated by tabs: "Font", the BaseFont, embedded, kind, encoding,
@@ -153,7 +156,8 @@ int RunInfoCommand(int argc, char** argv) {
     TkvCustomPDFDocument component;
     CommandSupport::OpenDocument(component, options, options.Operands()[0]);
     if (options.Flag("fonts")) {
-      PrintFonts(component.FontList(range->Pages(component.PageCount())));
+      PrintFonts(component.FontList(range->Pages(CommandSupport::PagesFound(component))));
+      CommandSupport::ReportPagesNotFound(component, *range, "info");
       return 0;
     }
     PrintDocument(component, pages);

@@ -47,13 +47,22 @@ PageRange PageRange::All() {
   return range;
 }
 
+bool PageRange::Overlaps(int32_t first, int32_t last) const {
+  for (const Span& span : FSpans) {
+    if (span.First <= last && first <= span.Last) return true;
+  }
+  return false;
+}
+
 std::vector<int32_t> PageRange::Pages(int32_t pageCount) const {
   std::vector<int32_t> pages;
   std::set<int32_t> seen;
   for (const Span& span : FSpans) {
     int32_t last = std::min(span.Last, pageCount);
-    for (int32_t page = span.First; page <= last; ++page) {
-      if (seen.insert(page).second) pages.push_back(page);
+    // Counted wide: a span that ends at the largest page number must not overflow.
+    for (int64_t page = span.First; page <= last; ++page) {
+      if (seen.insert(static_cast<int32_t>(page)).second)
+        pages.push_back(static_cast<int32_t>(page));
     }
   }
   return pages;

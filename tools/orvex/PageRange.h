@@ -14,8 +14,11 @@ class PageRange {
   // Every page.
   static PageRange All();
 
-  // The pages of a document of pageCount pages, in the order written, each once.
+  // The pages of a document of pageCount pages, in the order written, each once. The
+  // count is the pages a document actually has, not what its page tree claims.
   std::vector<int32_t> Pages(int32_t pageCount) const;
+  // Whether any page from first to last is in the range.
+  bool Overlaps(int32_t first, int32_t last) const;
 
  private:
   struct Span {

@@ -15,6 +15,7 @@
 #include "Options.h"
 #include "PageRange.h"
 #include "RenderModule.h"
+#include "document/PDDocument.h"
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
@@ -146,7 +147,8 @@ int RunRenderCommand(int argc, char** argv) {
 
   int failures = 0;
   QImage image;  // reused from page to page
-  for (int page : range.Pages(document.PageCount())) {
+  int32_t pages = document.Document() ? document.Document()->PagesFound() : 0;
+  for (int page : range.Pages(pages)) {
     try {
       if (!RenderPage(document, page, dpi, rotation, options.Flag("direct"),
                       OutputName(*options.Value("out"), page), image)) {

@@ -74,7 +74,7 @@ int SearchOptions(const Options& options) {
 bool SearchPages(TkvCustomPDFDocument& document, const PageRange& range,
                  const std::u16string& query, int bits, bool json, size_t& hits) {
   bool complete = true;
-  for (int page : range.Pages(document.PageCount())) {
+  for (int page : range.Pages(CommandSupport::PagesFound(document))) {
     std::vector<TkvSearchElement> results;
     try {
       document.SearchPage(page, query, results, bits);
@@ -92,7 +92,7 @@ bool SearchPages(TkvCustomPDFDocument& document, const PageRange& range,
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
-  return complete;
+  return !CommandSupport::ReportPagesNotFound(document, range, "search") && complete;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ int RunTextCommand(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  for (int page : range->Pages(document.PageCount())) {
+  for (int page : range->Pages(CommandSupport::PagesFound(document))) {
     std::string text;
     try {
       text = PageText(document, page);
@@ -56,5 +56,6 @@ int RunTextCommand(int argc, char** argv) {
     text += '\f';
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
+  if (CommandSupport::ReportPagesNotFound(document, *range, "text")) status = 1;
   return std::fflush(stdout) == 0 ? status : 1;
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in build-fuzz/, writes their
+# starting inputs, and runs each target in turn at the lowest priority. Prints, per target,
+# the inputs executed and the crashes found; a crashing input is kept in
+# build-fuzz/crashes/<target>/ (make it a regression fixture in fuzz/regressions/<target>/).
+# Inputs that found new code are kept in build-fuzz/corpus/<target>/ for the next run.
+#
+# usage: fuzz/run_fuzzers.sh [--seconds N | --runs N] [TARGET...]
+#   default: 10 seconds per target (the CI step); TARGET: document, content, flate ...
+# Exits non-zero when a target crashed.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+limit=(-max_total_time=10)
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) limit=(-max_total_time="$2"); shift 2 ;;
+    --runs) limit=(-runs="$2"); shift 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(document content cmap font jpx flate lzw runlength asciihex ascii85 ccitt dct jbig2)
+fi
+
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DORVEX_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null || exit 1
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" || exit 1
+python3 "$root/fuzz/make_seeds.py" "$build/seeds" "$root" "$root/../shared/corpus" \
+  /usr/share/poppler/cMap || exit 1
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+crashed=0
+printf '%-10s %14s %8s\n' target executions crashes
+for target in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$target" "$build/crashes/$target"
+  log="$build/fuzz-$target.log"
+  before=$(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l)
+  # The machine may be shared and this runs at the lowest priority: the time allowed per
+  # input is generous, so that only real hangs count. Slow inputs that still end are kept
+  # for a look (slow-unit-*) but are not crashes.
+  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=30 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
+    "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
+  status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  crashes=$(($(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l) - before))
+  [ "$status" -ne 0 ] && crashes=$((crashes > 0 ? crashes : 1))
+  printf '%-10s %14s %8s\n' "$target" "${runs:-?}" "$crashes"
+  if [ "$status" -ne 0 ]; then
+    crashed=1
+    grep -m1 -A12 'ERROR\|runtime error\|deadly signal\|Timeout\|out-of-memory' "$log" >&2
+  fi
+done
+exit $crashed
