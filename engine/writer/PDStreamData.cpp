@@ -7,6 +7,7 @@
 #include "base/RefPtr.h"
 #include "filters/CryptStream.h"
 #include "filters/FlateEncode.h"
+#include "filters/RunLengthEncode.h"
 #include "objects/PDInteger.h"
 #include "objects/PDName.h"
 #include "objects/PDStream.h"
@@ -29,15 +30,19 @@ bool HasFilter(const TkvPDDictionary& dict) {
 }  // namespace
 
 TkvPDStreamBody TkvPDStreamData::Prepare(TkvPDStream& stream, TkvPDOutputEncryption* encryption,
-                                         const TkvPDObjectId& id) {
+                                         const TkvPDObjectId& id,
+                                         const TkvPDCompression& compression) {
   TkvPDStreamBody body;
   body.Dict = stream.Dict() ? std::unique_ptr<TkvPDDictionary>(
                                   static_cast<TkvPDDictionary*>(stream.Dict()->Clone().release()))
                             : std::make_unique<TkvPDDictionary>(stream.Doc());
   body.Data = StoredBytes(stream);
   if (!HasFilter(*body.Dict) && body.Data.size() <= INT_MAX) {
-    body.Data = Compress(body.Data);
-    body.Dict->SetValue("Filter", std::make_unique<TkvPDName>("FlateDecode"));
+    bool runLength = compression.Type == TkvPDCompressionType::ctRunLength;
+    body.Data = runLength ? TkvRunLengthEncode::Encode(body.Data)
+                          : Compress(body.Data, compression.ZlibLevel());
+    body.Dict->SetValue("Filter",
+                        std::make_unique<TkvPDName>(runLength ? "RunLengthDecode" : "FlateDecode"));
     body.Dict->Remove("DecodeParms");
     body.Dict->Remove("DP");
   }
@@ -92,10 +97,11 @@ std::string TkvPDStreamData::Decrypt(TkvPDStream& stream, std::string bytes) {
   return bytes;
 }
 
-std::string TkvPDStreamData::Compress(const std::string& data) {
+std::string TkvPDStreamData::Compress(const std::string& data, int level) {
   TkvMemoryDataStream compressed;
   auto sink = TkvRefPtr<TkvPDWriterStream>::Adopt(new TkvPDWriterStream(compressed));
   TkvFlateEncode encoder(sink.Get());
+  encoder.SetLevel(level);
   encoder.Encode(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
   sink->Flush();
   const std::vector<uint8_t>& bytes = compressed.Bytes();
