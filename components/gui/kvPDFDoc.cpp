@@ -53,14 +53,15 @@ void TkvPDFDocument::OpenSavedFile(const std::string& fileName) {
 }
 
 void TkvPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX,
-                                          double dpiY) {
+                                          double dpiY, bool glyphFonts) {
   TkvPDImageDevice device(&stream, true, FGlyphs.get());
+  device.SetRecordGlyphFonts(glyphFonts);
   RenderPage(device, pageNo, ShownPage(dpiX, dpiY, 0));
   stream.Seek(0, TkvSeekOrigin::soBeginning);
 }
 
 void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
-                                      int width, int height) {
+                                      int width, int height, TkvGlyphRunFonts* glyphFonts) {
   painter.save();
   // The picture lands in the painter's current coordinates: a viewer draws the part of a large
   // page it shows into a small image by translating the painter first.
@@ -83,7 +84,9 @@ void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, 
                      QTransform::fromScale(width / std::max(turned.width(), 1e-6),
                                            height / std::max(turned.height(), 1e-6));
   TkvPainterCanvas canvas(painter, place * base, true);
+  canvas.SetGlyphRunFonts(glyphFonts);
   recording.Replay(canvas);
+  canvas.FlushGlyphRun();
   painter.restore();
 }
 

@@ -10,6 +10,7 @@
 #include "kvPDFDoc.h"
 #include "kvPrintPlacement.h"
 #include "kvPrintRecordings.h"
+#include "platform/GlyphRunFonts.h"
 #include "streams/DataStream.h"
 
 namespace {
@@ -28,9 +29,11 @@ QString TkvPrintJob::Run(const TProgress& progress) {
   FStopped = false;
   if (!printer.isValid()) return Tr("no printer is available");
   if (printer.resolution() > kMaxResolution) printer.setResolution(kMaxResolution);
+  // The printer embeds the fonts of the text as the job ends: they outlive the painter.
+  TkvGlyphRunFonts fonts;
   QPainter painter;
   if (!painter.begin(&printer)) return Tr("the printer could not start the job");
-  const QString failure = PrintSheets(painter, progress);
+  const QString failure = PrintSheets(painter, fonts, progress);
   // The sheets sent before a failure stay in the job.
   const bool ended = painter.end();
   if (!failure.isEmpty()) return failure;
@@ -40,7 +43,8 @@ QString TkvPrintJob::Run(const TProgress& progress) {
   return {};
 }
 
-QString TkvPrintJob::PrintSheets(QPainter& painter, const TProgress& progress) {
+QString TkvPrintJob::PrintSheets(QPainter& painter, TkvGlyphRunFonts& fonts,
+                                 const TProgress& progress) {
   TkvPrintRecordings recordings(*FDocument, FPrinter->logicalDpiX(), FPrinter->logicalDpiY());
   const int64_t sheets = FOrder.Sheets();
   TkvDataStream* recording = nullptr;
@@ -59,7 +63,7 @@ QString TkvPrintJob::PrintSheets(QPainter& painter, const TProgress& progress) {
       if (sheet > 0 && !FPrinter->newPage()) {
         throw std::runtime_error("the printer could not start a new sheet");
       }
-      DrawPage(painter, *recording, page);
+      DrawPage(painter, fonts, *recording, page);
     }
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
@@ -67,7 +71,8 @@ QString TkvPrintJob::PrintSheets(QPainter& painter, const TProgress& progress) {
   return {};
 }
 
-void TkvPrintJob::DrawPage(QPainter& painter, TkvDataStream& recording, int pageNo) {
+void TkvPrintJob::DrawPage(QPainter& painter, TkvGlyphRunFonts& fonts, TkvDataStream& recording,
+                           int pageNo) {
   double width = 0, height = 0;
   FDocument->GetPageSize(pageNo, TkvMeasurementUnit::muPoints, width, height);
   const QRect printable = FPrinter->pageLayout().paintRectPixels(FPrinter->resolution());
@@ -78,6 +83,6 @@ void TkvPrintJob::DrawPage(QPainter& painter, TkvDataStream& recording, int page
   painter.resetTransform();
   painter.translate(placement.Target().topLeft());
   FDocument->DrawPageMetafile(painter, recording, placement.Rotation(), placement.Target().width(),
-                              placement.Target().height());
+                              placement.Target().height(), &fonts);
   painter.restore();
 }

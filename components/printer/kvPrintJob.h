@@ -10,6 +10,7 @@
 class QPainter;
 class QPrinter;
 class TkvDataStream;
+class TkvGlyphRunFonts;
 class TkvPDFDocument;
 
 // Prints one order of a document on a printer, on the calling thread: each page recorded once
@@ -35,8 +36,8 @@ class TkvPrintJob {
   bool Stopped() const { return FStopped; }
 
  private:
-  QString PrintSheets(QPainter& painter, const TProgress& progress);
-  void DrawPage(QPainter& painter, TkvDataStream& recording, int pageNo);
+  QString PrintSheets(QPainter& painter, TkvGlyphRunFonts& fonts, const TProgress& progress);
+  void DrawPage(QPainter& painter, TkvGlyphRunFonts& fonts, TkvDataStream& recording, int pageNo);
 
   TkvPDFDocument* FDocument;
   QPrinter* FPrinter;
