@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -21,13 +21,9 @@ namespace {
 
 using namespace PrintDocuments;
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
+// Runs the event loop until done, at most a minute.
+bool WaitUntil(const std::function<bool()>& done) {
+  return QTest::qWaitFor(done, 60000);
 }
 
 class BackgroundPrinterTest : public testing::Test {
