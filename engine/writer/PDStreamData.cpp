@@ -8,6 +8,7 @@
 #include "filters/CryptStream.h"
 #include "filters/FlateEncode.h"
 #include "filters/RunLengthEncode.h"
+#include "objects/PDArray.h"
 #include "objects/PDInteger.h"
 #include "objects/PDName.h"
 #include "objects/PDStream.h"
@@ -27,6 +28,50 @@ bool HasFilter(const TkvPDDictionary& dict) {
   return false;
 }
 
+bool IsCryptName(const TkvPDBaseObject* object) {
+  return object && object->IsName() && static_cast<const TkvPDName*>(object)->Value() == "Crypt";
+}
+
+// array without its first item, or nothing when that leaves it empty.
+std::unique_ptr<TkvPDArray> WithoutFirst(const TkvPDArray& array, TkvPDObjectLookup* doc) {
+  if (array.Count() <= 1) return nullptr;
+  auto rest = std::make_unique<TkvPDArray>(doc);
+  for (int i = 1; i < array.Count(); ++i) rest->Add(array.GetNF(i)->Clone());
+  return rest;
+}
+
+// A stream that names its own crypt filter first in its chain refers to the crypt filters of
+// the file it was read from. Data written under a new encryption, or none, is plain under the
+// output's standard filter, so that first filter and its parameters go; otherwise a reader
+// would take the data as unencrypted (Identity) or look for a crypt filter that is not there.
+void DropCryptFilter(TkvPDDictionary& dict) {
+  TkvPDBaseObject* filter = dict.LookupNF("Filter");
+  if (IsCryptName(filter)) {
+    dict.Remove("Filter");
+    dict.Remove("DecodeParms");
+    return;
+  }
+  if (!filter || !filter->IsArray()) return;
+  auto* filters = static_cast<TkvPDArray*>(filter);
+  if (!IsCryptName(filters->GetNF(0))) return;
+  // Arrays share their items with the source's: the shortened chains are new arrays.
+  auto* parms = dict.LookupNF("DecodeParms");
+  std::unique_ptr<TkvPDArray> restOfParms =
+      parms && parms->IsArray() ? WithoutFirst(*static_cast<TkvPDArray*>(parms), dict.Doc())
+                                : nullptr;
+  std::unique_ptr<TkvPDArray> restOfFilters = WithoutFirst(*filters, dict.Doc());
+  if (restOfFilters) {
+    dict.SetValue("Filter", std::move(restOfFilters));
+  } else {
+    dict.Remove("Filter");
+  }
+  if (restOfParms) {
+    dict.SetValue("DecodeParms", std::move(restOfParms));
+  } else {
+    dict.Remove("DecodeParms");
+  }
+}
+
 }  // namespace
 
 TkvPDStreamBody TkvPDStreamData::Prepare(TkvPDStream& stream, TkvPDOutputEncryption* encryption,
@@ -37,6 +82,7 @@ TkvPDStreamBody TkvPDStreamData::Prepare(TkvPDStream& stream, TkvPDOutputEncrypt
                                   static_cast<TkvPDDictionary*>(stream.Dict()->Clone().release()))
                             : std::make_unique<TkvPDDictionary>(stream.Doc());
   body.Data = StoredBytes(stream);
+  if (!encryption || encryption->IsFresh()) DropCryptFilter(*body.Dict);
   if (!HasFilter(*body.Dict) && body.Data.size() <= INT_MAX) {
     bool runLength = compression.Type == TkvPDCompressionType::ctRunLength;
     body.Data = runLength ? TkvRunLengthEncode::Encode(body.Data)
