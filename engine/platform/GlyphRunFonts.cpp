@@ -202,6 +202,104 @@ QByteArray RenamedType1(const QByteArray& font, const QString& family) {
   return renamed;
 }
 
+// A CFF INDEX: where each item's bytes start and end, and where the INDEX ends; false when
+// the bytes at offset are not one.
+bool ReadIndex(const QByteArray& font, qint64 offset, std::vector<std::pair<qint64, qint64>>& items,
+               qint64& end) {
+  BigEndian in(font);
+  if (!in.Fits(offset, 2)) return false;
+  const uint32_t count = in.Read(offset, 2);
+  if (count == 0) {
+    end = offset + 2;
+    return true;
+  }
+  if (!in.Fits(offset + 2, 1)) return false;
+  const int size = int(in.Read(offset + 2, 1));
+  const qint64 offsets = offset + 3, data = offsets + qint64{count + 1} * size - 1;
+  if (size < 1 || size > 4 || !in.Fits(offsets, qint64{count + 1} * size)) return false;
+  for (uint32_t i = 0; i <= count; ++i) {
+    const qint64 at = data + in.Read(offsets + qint64{i} * size, size);
+    if (!in.Fits(at, 0) || (!items.empty() && at < items.back().second)) return false;
+    if (i > 0) items.back().second = at;
+    if (i < count) items.push_back({at, at});
+  }
+  end = items.back().second;
+  return true;
+}
+
+// The string ID of the family name in a Top DICT (bytes start to end); -1 without one.
+int64_t FamilyNameSid(const QByteArray& font, qint64 start, qint64 end) {
+  BigEndian in(font);
+  std::vector<int64_t> operands;
+  for (qint64 at = start; at < end;) {
+    const uint32_t b = in.Read(at, 1);
+    if (b <= 21) {
+      if (b == 3 && operands.size() == 1) return operands[0];
+      at += b == 12 ? 2 : 1;
+      operands.clear();
+    } else if (b == 28 && at + 3 <= end) {
+      operands.push_back(int16_t(in.Read(at + 1, 2)));
+      at += 3;
+    } else if (b == 29 && at + 5 <= end) {
+      operands.push_back(int32_t(in.Read(at + 1, 4)));
+      at += 5;
+    } else if (b == 30) {
+      // A real: nibbles up to the one that ends it.
+      while (++at < end && (in.Read(at, 1) & 0x0F) != 0x0F && (in.Read(at, 1) >> 4) != 0x0F) {
+      }
+      ++at;
+      operands.push_back(0);
+    } else if (b >= 32 && b <= 246) {
+      operands.push_back(int64_t(b) - 139);
+      ++at;
+    } else if (b >= 247 && b <= 254 && at + 2 <= end) {
+      const int64_t w = in.Read(at + 1, 1);
+      operands.push_back(b <= 250 ? (int64_t(b) - 247) * 256 + w + 108
+                                  : -(int64_t(b) - 251) * 256 - w - 108);
+      at += 2;
+    } else {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// A name length bytes long (at least 6) to rename a font's family with, unique in the process;
+// empty when none fits.
+QByteArray UniqueName(qsizetype length) {
+  static std::atomic<uint64_t> names{0};
+  QByteArray name = "Ov" + QByteArray::number(qulonglong(++names), 36);
+  return name.size() > length || length < 6 ? QByteArray() : name.leftJustified(length, 'x');
+}
+
+// A bare CFF program with the string its family is named by (the family name, else the font's
+// name) overwritten by a unique name of its length (nothing moves, so no offset in the program
+// changes); empty when it is not one or that string is too short to be made unique.
+QByteArray RenamedCff(const QByteArray& font) {
+  BigEndian in(font);
+  if (!in.Fits(0, 4) || in.Read(0, 1) != 1) return {};
+  std::vector<std::pair<qint64, qint64>> names, dicts, strings;
+  qint64 end = 0;
+  if (!ReadIndex(font, in.Read(2, 1), names, end) || names.size() != 1 ||
+      !ReadIndex(font, end, dicts, end) || dicts.empty() || !ReadIndex(font, end, strings, end)) {
+    return {};
+  }
+  // Strings 0 to 390 are the standard strings, which are not in the program.
+  constexpr int64_t kStandardStrings = 391;
+  const int64_t sid = FamilyNameSid(font, dicts[0].first, dicts[0].second);
+  std::pair<qint64, qint64> target = names[0];
+  if (sid >= kStandardStrings && sid - kStandardStrings < int64_t(strings.size())) {
+    target = strings[size_t(sid - kStandardStrings)];
+  } else if (sid >= 0) {
+    return {};
+  }
+  const QByteArray name = UniqueName(target.second - target.first);
+  if (name.isEmpty()) return {};
+  QByteArray renamed = font;
+  renamed.replace(target.first, name.size(), name);
+  return renamed;
+}
+
 QByteArray ProgramOf(const TkvGlyphFont& font) {
   if (!font.Program.empty()) {
     return QByteArray(reinterpret_cast<const char*>(font.Program.data()),
@@ -266,19 +364,19 @@ TkvGlyphRunFonts::TFace& TkvGlyphRunFonts::Face(const TkvGlyphFont& font) {
 void TkvGlyphRunFonts::Register(const TkvGlyphFont& font, TFace& face) {
   const QByteArray program = ProgramOf(font);
   if (program.isEmpty()) return;
-  face.Probe = QRawFont(program, 50, QFont::PreferNoHinting);
-  if (!face.Probe.isValid()) return;
-  QString family = QStringLiteral("Orvex Glyphs %1-%2").arg(FSession).arg(font.Id);
-  QByteArray renamed = Renamed(program, family);
-  if (renamed.isEmpty()) renamed = RenamedType1(program, family);
+  // The program under a family of its own where its kind lets it be renamed.
+  const QString unique = QStringLiteral("Orvex Glyphs %1-%2").arg(FSession).arg(font.Id);
+  QByteArray chosen = Renamed(program, unique);
+  if (chosen.isEmpty()) chosen = RenamedType1(program, unique);
+  if (chosen.isEmpty()) chosen = RenamedCff(program);
+  if (chosen.isEmpty()) chosen = program;
+  face.Probe = QRawFont(chosen, 50, QFont::PreferNoHinting);
+  const QString family = face.Probe.familyName();
+  if (!face.Probe.isValid() || family.isEmpty()) return;
   std::lock_guard lock(RegistrationMutex());
-  if (renamed.isEmpty()) {
-    // A family already known would make the database choose between two fonts.
-    family = face.Probe.familyName();
-    if (family.isEmpty() || QFontDatabase::hasFamily(family)) return;
-  }
-  face.Registration =
-      QFontDatabase::addApplicationFontFromData(renamed.isEmpty() ? program : renamed);
+  // A family already known would make the database choose between two fonts.
+  if (QFontDatabase::hasFamily(family)) return;
+  face.Registration = QFontDatabase::addApplicationFontFromData(chosen);
   if (face.Registration < 0) return;
   if (QFontDatabase::applicationFontFamilies(face.Registration) != QStringList{family}) {
     QFontDatabase::removeApplicationFont(face.Registration);

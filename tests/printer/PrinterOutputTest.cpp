@@ -88,7 +88,7 @@ TEST(PrinterOutputTest, TextIsPrintedAsTextInEmbeddedFonts) {
     std::string Pdf;
     int Fonts;
   } const cases[] = {{"installed fonts standing in", TextPage(), 2},
-                     {"embedded TrueType and CFF, Type 3, stroked", EmbeddedFontsPage(), 2}};
+                     {"embedded TrueType and CFF, Type 3, stroked", EmbeddedFontsPage(), 3}};
   for (const auto& c : cases) {
     QTemporaryDir directory;
     const QString printed = PrintDocument(directory, c.Pdf, 1, false);
