@@ -66,9 +66,16 @@ void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, 
   // page it shows into a small image by translating the painter first.
   const QTransform base = painter.worldTransform();
   painter.fillRect(QRect(0, 0, width, height), Qt::white);
-  QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0)), '\0');
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
-  bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
+  const auto size = static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0));
+  QByteArray bytes;
+  if (const uint8_t* memory = stream.Memory()) {
+    // Read where it lies: a page's recording can be megabytes, and it is read only here.
+    bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(memory), size);
+  } else {
+    bytes.resize(size);
+    stream.Seek(0, TkvSeekOrigin::soBeginning);
+    bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
+  }
   stream.Seek(0, TkvSeekOrigin::soBeginning);
   TkvPageRecording recording;
   if (rotation % 90 != 0 || std::abs(rotation) > 270 || !recording.FromBytes(bytes)) {

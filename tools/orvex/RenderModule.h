@@ -13,5 +13,6 @@ inline constexpr const char* kRenderModuleName = "orvex-render.so";
 // The usage of `orvex render`, also printed by the loader for --help without loading Qt.
 inline constexpr const char* kRenderUsage =
     "Usage: orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--direct]\n"
-    "                    --out PATTERN FILE\n"
-    "PATTERN holds %d for the page number (out/page-%d.png; a .ppm ending writes PPM).\n";
+    "                    [-j N] --out PATTERN FILE\n"
+    "PATTERN holds %d for the page number (out/page-%d.png; a .ppm ending writes PPM).\n"
+    "-j N (--jobs N) renders N pages at a time, 1 to 256 (default: the processors).\n";
