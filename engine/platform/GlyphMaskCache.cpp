@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -14,8 +15,16 @@ constexpr int kVerticalPhases = 1;
 constexpr double kScaleSteps = 4096;
 // The cache starts over when its images hold more than this.
 constexpr size_t kMaxBytes = size_t{16} << 20;
+// Masks larger than this are not kept among a thread's recent ones, which so hold at most
+// kRecentMasks times this.
+constexpr qsizetype kMaxRecentMaskBytes = qsizetype{16} << 10;
 
 }  // namespace
+
+TkvGlyphMaskCache::TRecent* TkvGlyphMaskCache::RecentMasks() {
+  thread_local std::unique_ptr<TRecent[]> recent(new TRecent[kRecentMasks]);
+  return recent.get();
+}
 
 TkvGlyphMaskCache& TkvGlyphMaskCache::Instance() {
   static TkvGlyphMaskCache cache;
@@ -34,15 +43,28 @@ TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Mask(uint64_t glyphId, const QPainte
            static_cast<uint8_t>(phaseY),
            color,
            antiAlias};
+  // Each thread first looks among the masks it used last: a page draws the same few hundred
+  // glyphs over and over, and this spares the lock and the walk through the large table.
+  // A mask depends on its key alone, so an entry here never goes stale.
+  TRecent& recent = RecentMasks()[THash()(key) % kRecentMasks];
+  if (recent.Valid && recent.Key == key) return recent.Mask;
+  TMask found;
   {
     std::lock_guard<std::mutex> lock(FLock);
     auto it = FMasks.find(key);
-    if (it != FMasks.end()) return it->second;
+    if (it != FMasks.end()) found = it->second;
   }
+  if (found.Coloured.isNull()) found = Insert(key, outline, phaseX, phaseY);
+  if (found.Coloured.sizeInBytes() <= kMaxRecentMaskBytes) recent = {key, found, true};
+  return found;
+}
+
+TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Insert(const TKey& key, const QPainterPath& outline,
+                                                   int phaseX, int phaseY) {
   // Drawn at the scale the key holds, so that a mask depends on its key alone: which of two
   // nearly equal scales came first must not change a page.
   TMask mask = Rasterise(outline, key.ScaleX / kScaleSteps, key.ScaleY / kScaleSteps, phaseX,
-                         phaseY, color, antiAlias);
+                         phaseY, key.Color, key.AntiAlias);
   std::lock_guard<std::mutex> lock(FLock);
   if (FBytes > kMaxBytes) {
     FMasks.clear();

@@ -50,6 +50,17 @@ class TkvGlyphMaskCache {
     }
   };
 
+  // A mask a thread used lately, in a small table of its own.
+  struct TRecent {
+    TKey Key{};
+    TMask Mask;
+    bool Valid = false;
+  };
+  static constexpr size_t kRecentMasks = 512;
+  static TRecent* RecentMasks();
+
+  // Rasterises the mask of key and keeps it.
+  TMask Insert(const TKey& key, const QPainterPath& outline, int phaseX, int phaseY);
   static TMask Rasterise(const QPainterPath& outline, double sx, double sy, int phaseX, int phaseY,
                          QRgb color, bool antiAlias);
 
