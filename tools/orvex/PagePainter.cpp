@@ -2,14 +2,30 @@
 
 #include <QPainter>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
 namespace {
+
+// Asks the kernel to back the whole 2 MiB stretches of a fresh page image with huge pages:
+// touching a page image for the first time otherwise costs one fault per 4 KiB, which on a
+// busy or virtual machine takes longer than painting an ordinary page.
+void AdviseHugePages(QImage& image) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  auto begin = reinterpret_cast<uintptr_t>(image.bits());
+  uintptr_t end = begin + static_cast<uintptr_t>(image.sizeInBytes());
+  uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), last = end & ~(kHuge - 1);
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
 
 // Pixels for a length in points at dpi: the covering whole number of pixels.
 int Pixels(double points, double dpi) {
@@ -29,6 +45,7 @@ const QImage& PagePainter::Paint(TkvPDFDocument& document, int page) {
     FImage = QImage();  // the old page's pixels go before the new ones are taken
     FImage = QImage(pixelsWide, pixelsHigh, QImage::Format_RGB32);
     if (FImage.isNull()) throw std::runtime_error("the page is too large at this resolution");
+    AdviseHugePages(FImage);
   }
   QPainter painter(&FImage);
   if (FSettings.Direct) {
