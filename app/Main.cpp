@@ -37,6 +37,7 @@
 #include "kvPasswordDialogue.h"
 #include "kvPasswordPrompt.h"
 #include "kvRotationCycle.h"
+#include "kvSettingsDlg.h"
 #include "kvToolbarGlyphs.h"
 #include "kvZoomStepper.h"
 
@@ -289,6 +290,14 @@ void TfrmPDFReader::CreateShortcuts() {
   addAction(preview);
   BtnPrint->addAction(preview);
   BtnPrint->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // What the open document says about itself: Alt+Return, or from the save button's menu.
+  auto* properties = new QAction(QStringLiteral("Document Properties\u2026"), this);
+  properties->setObjectName(QStringLiteral("ActDocumentProperties"));
+  properties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+  connect(properties, &QAction::triggered, this, &TfrmPDFReader::ShowDocumentProperties);
+  addAction(properties);
+  BtnSaveFile->addAction(properties);
+  BtnSaveFile->setContextMenuPolicy(Qt::ActionsContextMenu);
   // Find shows the search panel (it does not hide it) and puts the focus in its query.
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TfrmPDFReader::ShowSearch);
@@ -516,6 +525,15 @@ void TfrmPDFReader::BtnSaveFileClick() {
   SaveDialog1.setDefaultSuffix(QStringLiteral("pdf"));
   if (SaveDialog1.exec() != QDialog::Accepted || SaveDialog1.selectedFiles().isEmpty()) return;
   SaveCopy(SaveDialog1.selectedFiles().constFirst());
+}
+
+void TfrmPDFReader::ShowDocumentProperties() {
+  if (!DocumentLoaded()) return;
+  // Information only: the reader saves copies without the settings dialog.
+  TkvPDFSettingsDlg dialog(this);
+  dialog.Bind(kvPDFDocument1.get());
+  dialog.SetInformationOnly(true);
+  dialog.exec();
 }
 
 bool TfrmPDFReader::SaveCopy(const QString& fileName) {

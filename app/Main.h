@@ -66,6 +66,8 @@ class TfrmPDFReader : public QMainWindow {
   // nothing; a job that fails says why in the status bar.
   void PrintDocument();
   void PrintPreview();
+  // "Document Properties…": the settings dialog showing the open document's information.
+  void ShowDocumentProperties();
   // Called with the printer component of each print or preview before it starts (tests print
   // to a file, with a dialog of their own).
   std::function<void(TkvPDFPrinter&)> PreparePrinter;

@@ -5,21 +5,23 @@
 # build-fuzz/crashes/<target>/ (make it a regression fixture in fuzz/regressions/<target>/).
 # Inputs that found new code are kept in build-fuzz/corpus/<target>/ for the next run.
 #
-# usage: fuzz/run_fuzzers.sh [--seconds N | --runs N] [TARGET...]
-#   default: 10 seconds per target (the CI step); TARGET: document, content, flate ...
+# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [TARGET...]
+#   default: 10 seconds per target (the CI step); given both, a target stops at whichever comes
+#   first; TARGET: document, content, flate ...
 # Exits non-zero when a target crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-limit=(-max_total_time=10)
+limit=()
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --seconds) limit=(-max_total_time="$2"); shift 2 ;;
-    --runs) limit=(-runs="$2"); shift 2 ;;
+    --seconds) limit+=(-max_total_time="$2"); shift 2 ;;
+    --runs) limit+=(-runs="$2"); shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
+[ ${#limit[@]} -eq 0 ] && limit=(-max_total_time=10)
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(document content cmap font jpx flate lzw runlength asciihex ascii85 ccitt dct jbig2)
 fi

@@ -150,7 +150,10 @@ void TkvCustomPDFDocument::FillPermissions(bool passwordPath) {
   if (!FContinue && !FEncryption.Enabled) return;
   FPermissions.OwnerPassword = FEncryption.OwnerPassword;
   FPermissions.UserPassword = FEncryption.UserPassword;
-  FPermissions.Use128Bit = FEncryption.Level == TkvPDFEncryptionLevel::el128Bit;
+  FPermissions.Use128Bit = FEncryption.Level != TkvPDFEncryptionLevel::el40Bit;
+  FPermissions.AESKeyBits = FEncryption.Level == TkvPDFEncryptionLevel::elAES256Bit   ? 256
+                            : FEncryption.Level == TkvPDFEncryptionLevel::elAES128Bit ? 128
+                                                                                      : 0;
   FPermissions.EncryptionEnabled = FEncryption.Enabled;
   auto granted = [this](TkvUserPermissionsType p) {
     return (FEncryption.UserPermissions >> p & 1) != 0;

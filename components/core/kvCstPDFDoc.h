@@ -12,6 +12,7 @@
 #include "document/PDPermissions.h"
 #include "filters/PDFEncryptionSettings.h"
 #include "kvDocumentSource.h"
+#include "kvEMailInfo.h"
 #include "kvMeasurementUnit.h"
 #include "kvPDFExceptions.h"
 #include "kvPDFFontList.h"
@@ -25,6 +26,7 @@ class TkvPDDocument;
 class TkvPDExportDevice;
 class TkvPDPageRenderer;
 class TkvPDViewerPref;
+class TkvWatermarkTemplate;
 class TkvCustomPDFDocument;
 
 // What a viewer bound to the component receives.
@@ -137,6 +139,7 @@ class TkvCustomPDFDocument {
   // happens when no document is loaded or the settings dialog is cancelled.
   void SaveToFile(const std::string& fileName, bool incremental);
   // Saves into stream (from its current position); returns false when nothing was saved.
+  // Stream data is compressed as Compression says, whatever options.Compression holds.
   bool SaveToStream(TkvDataStream& stream, const TkvPDSaveOptions& options);
   // The settings dialog supplied with SetSettingsDialog; without one, OK.
   int ShowSettingsDialog();
@@ -151,6 +154,13 @@ class TkvCustomPDFDocument {
   // <%LongDate%>, <%LongTime%>, <%Author%>, <%Creator%>, <%Subject%>, <%Title%> (any case),
   // then any other <%Name%> by what OnCalcVariables answers.
   std::u16string ExpandVariables(const std::u16string& text, int pageNo);
+
+  // Draws templates onto the pages pageRange names (empty: every page), positions in
+  // MeasurementUnit, text variables replaced per page; a save then writes them. Raises
+  // EInvalidPageError for a bad range and ExStampError for a template that cannot be drawn
+  // (an unknown font), with the document unchanged. Nothing happens when nothing is loaded.
+  void Stamp(const std::vector<const TkvWatermarkTemplate*>& templates,
+             const std::string& pageRange = "");
 
   void AddViewer(TkvDocumentViewer* viewer);
   void RemoveViewer(TkvDocumentViewer* viewer);
@@ -167,6 +177,11 @@ class TkvCustomPDFDocument {
   bool OpenAfterSave = false;
   // Show the settings dialog before saving; cancelling it cancels the save.
   bool ShowSetupDialog = false;
+  // How saves compress stream data without a filter of its own.
+  TkvPDCompression Compression;
+  // Mail settings the settings dialog keeps for a saved copy (held only: no mail is sent).
+  bool EMailAfterSave = false;
+  TkvEMailInfo EMailInfo;
 
  protected:
   // Called when the document model is replaced: what a subclass keeps about pages or fonts

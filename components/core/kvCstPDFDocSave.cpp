@@ -51,7 +51,9 @@ bool TkvCustomPDFDocument::BeginSave() {
 void TkvCustomPDFDocument::WriteDocument(TkvDataStream& stream, const TkvPDSaveOptions& options) {
   FillPermissions(false);
   FPDDocument->SetSecurity(FPermissions, FPassword);
-  TkvPDWriter::Save(*FPDDocument, &stream, options);
+  TkvPDSaveOptions withCompression = options;
+  withCompression.Compression = Compression;
+  TkvPDWriter::Save(*FPDDocument, &stream, withCompression);
 }
 
 void TkvCustomPDFDocument::FinishSave() {

@@ -49,8 +49,10 @@ void TkvPDDocument::SetSecurity(const TkvPDPermissions& permissions, const std::
   FSaveEncryption->Enabled = true;
   FSaveEncryption->OwnerPassword = permissions.OwnerPassword;
   FSaveEncryption->UserPassword = permissions.UserPassword;
-  FSaveEncryption->Level =
-      permissions.Use128Bit ? TkvPDFEncryptionLevel::el128Bit : TkvPDFEncryptionLevel::el40Bit;
+  FSaveEncryption->Level = permissions.AESKeyBits == 256   ? TkvPDFEncryptionLevel::elAES256Bit
+                           : permissions.AESKeyBits == 128 ? TkvPDFEncryptionLevel::elAES128Bit
+                           : permissions.Use128Bit         ? TkvPDFEncryptionLevel::el128Bit
+                                                           : TkvPDFEncryptionLevel::el40Bit;
   FSaveEncryption->UserPermissions = permissions.Pack();
 }
 

@@ -20,6 +20,8 @@ struct TkvPDPermissions {
   std::string UserPassword;
   bool Use128Bit = false;
   bool EncryptionEnabled = false;
+  // AES keys of 128 or 256 bits instead of the RC4 keys Use128Bit chooses between; 0 for RC4.
+  int AESKeyBits = 0;
 
   // Sets the eight permissions from the bits of a permission byte.
   void Unpack(uint8_t bits);

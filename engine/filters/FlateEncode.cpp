@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kCompressionLevel = 1;
 constexpr size_t kChunkSize = 65536;
 
 [[noreturn]] void RaiseCompressionError(const z_stream& z, int code) {
@@ -24,10 +23,10 @@ constexpr size_t kChunkSize = 65536;
 
 // Compresses everything read hands out (0 at the end) into one zlib stream, passing the
 // compressed bytes to write as they come.
-void Deflate(const std::function<size_t(uint8_t*, size_t)>& read,
+void Deflate(int level, const std::function<size_t(uint8_t*, size_t)>& read,
              const std::function<void(const uint8_t*, size_t)>& write) {
   z_stream z{};
-  const int init = deflateInit(&z, kCompressionLevel);
+  const int init = deflateInit(&z, level);
   if (init != Z_OK) RaiseCompressionError(z, init);
   std::unique_ptr<z_stream, int (*)(z_streamp)> end(&z, deflateEnd);
 
@@ -60,6 +59,7 @@ int TkvFlateEncode::EncodeTo(TkvStream* target, int) {
   if (!source || !output) return 0;
   source->Seek(0, TkvSeekOrigin::soBeginning);
   Deflate(
+      FLevel,
       [source](uint8_t* bytes, size_t size) {
         return static_cast<size_t>(
             std::max<int64_t>(source->Read(bytes, static_cast<int64_t>(size)), 0));
@@ -76,6 +76,7 @@ int TkvFlateEncode::Encode(const uint8_t* data, int count) {
   const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
   std::string compressed;
   Deflate(
+      FLevel,
       [&](uint8_t* bytes, size_t size) {
         const size_t n = std::min(size, total - offset);
         if (n) std::memcpy(bytes, data + offset, n);

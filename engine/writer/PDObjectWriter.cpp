@@ -72,7 +72,7 @@ std::string TkvPDObjectWriter::StringForm(const TkvPDString& string, std::string
 }
 
 TkvPDStreamBody TkvPDObjectWriter::StreamBody(TkvPDStream& stream) {
-  return TkvPDStreamData::Prepare(stream, FCurrentEncryption, FCurrentId);
+  return TkvPDStreamData::Prepare(stream, FCurrentEncryption, FCurrentId, FCompression);
 }
 
 std::string TkvPDObjectWriter::AsUnicodeText(const std::string& bytes) {

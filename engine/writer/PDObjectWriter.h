@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "objects/PDWriteContext.h"
+#include "writer/PDCompression.h"
 
 class TkvPDBaseDoc;
 class TkvPDOutputEncryption;
@@ -23,6 +24,8 @@ class TkvPDObjectWriter : public TkvPDWriteContext {
   TkvPDObjectWriter(TkvPDBaseDoc& doc, TkvStream& target, TkvPDOutputXRef& table,
                     TkvPDOutputEncryption* encryption, bool renumbered);
 
+  // How stream data without a filter is compressed (Flate at zlib's fastest level unless set).
+  void SetCompression(const TkvPDCompression& compression) { FCompression = compression; }
   void Assign(const TkvPDBaseObject& object, const TkvPDObjectId& id);
   // The id given to object (direct when none was).
   TkvPDObjectId IdOf(const TkvPDBaseObject& object) const;
@@ -46,6 +49,7 @@ class TkvPDObjectWriter : public TkvPDWriteContext {
   TkvPDOutputXRef& FTable;
   TkvPDOutputEncryption* FEncryption;
   bool FRenumbered;
+  TkvPDCompression FCompression;
   std::unordered_map<const TkvPDBaseObject*, TkvPDObjectId> FIds;
   const TkvPDBaseObject* FCurrent = nullptr;
   TkvPDObjectId FCurrentId;

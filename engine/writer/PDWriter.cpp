@@ -157,6 +157,7 @@ void TkvPDWriter::WriteFull() {
   int version = std::max<int>(FVersion, FEncryption ? FEncryption->MinimumVersion() : 0);
   FTarget->WriteString("%PDF-1." + std::to_string(version) + "\r\n" + kBinaryComment);
   FObjects = std::make_unique<TkvPDObjectWriter>(FDoc, *FTarget, *FTable, FEncryption.get(), true);
+  FObjects->SetCompression(FOptions.Compression);
   int32_t last = 0;
   TkvPDWriteOrder order(
       FDoc,
@@ -193,6 +194,7 @@ void TkvPDWriter::WriteIncremental() {
   CopySource();
   FTarget->WriteString("\r\n");
   FObjects = std::make_unique<TkvPDObjectWriter>(FDoc, *FTarget, *FTable, FEncryption.get(), false);
+  FObjects->SetCompression(FOptions.Compression);
   FDoc.Info();
   const TkvPDXRef& table = *FDoc.Reader()->XRef();
   std::vector<TkvPDBaseObject*> changed;

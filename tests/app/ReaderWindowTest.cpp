@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@
 #include "kvPDFViewer.h"
 #include "kvPageManager.h"
 #include "kvPasswordDialogue.h"
+#include "kvSettingsDlg.h"
 
 Q_DECLARE_METATYPE(TkvRotationAngle)
 
@@ -670,4 +672,30 @@ void TfrmPDFReaderTest::printPreviewShowsTheDocument() {
   QVERIFY(QTest::qWaitForWindowActive(&reader.Window()));
   QTest::keySequence(&reader.Window(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   QCOMPARE(pages, 4);
+}
+
+void TfrmPDFReaderTest::documentPropertiesShowTheInformationOnly() {
+  ReaderDocuments files;
+  ReaderWindow reader;
+  QVERIFY(reader.Show());
+  QVERIFY(reader.Open(files.Pages("four.pdf", 4)));
+  QString pages;
+  bool readOnly = false;
+  bool cancelShown = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TkvPDFSettingsDlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    pages = dialog->findChild<QLineEdit*>(QStringLiteral("edtNoPages"))->text();
+    readOnly = dialog->findChild<QLineEdit*>(QStringLiteral("edtTitle"))->isReadOnly();
+    cancelShown = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->isVisible();
+    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+  });
+  QVERIFY(QTest::qWaitForWindowActive(&reader.Window()));
+  QTest::keySequence(&reader.Window(), QKeySequence(Qt::ALT | Qt::Key_Return));
+  QCOMPARE(pages, QStringLiteral("4"));
+  QVERIFY(readOnly);
+  QVERIFY(!cancelShown);
+  // Looking is not saving: the document stays open.
+  reader.Control("BtnNextPage").click();
+  QCOMPARE(reader.StatusPage(), QStringLiteral("Page 2 of 4"));
 }

@@ -35,4 +35,5 @@ class TfrmPDFReaderTest : public QObject {
   void printWithTheDialog();
   void printFailureGoesToTheStatusBar();
   void printPreviewShowsTheDocument();
+  void documentPropertiesShowTheInformationOnly();
 };

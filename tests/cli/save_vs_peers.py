@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks `orvex save` against the peers over the shared corpus. Every file that orvex opens is
-saved in full, incrementally, and encrypted with 40- and 128-bit keys; each copy must pass
+saved in full, incrementally, and encrypted with 40- and 128-bit RC4 and 128- and 256-bit AES
+keys; each copy must pass
 `qpdf --check` without errors, give `pdfinfo` the original's page count and render page 1 with
 `mutool draw` exactly as the original does. An incremental copy must start with the original's
 bytes; an encrypted one must open in qpdf and pdfinfo with its user and its owner password and
@@ -18,15 +19,18 @@ import tempfile
 # Files of the corpus that need a user password to open (from the corpus README).
 PASSWORDS = {"libreoffice-writer-password.pdf": "openpassword"}
 USER, OWNER = "copy-user", "copy-owner"
-# What the encrypted copies allow, and how pdfinfo shows it.
+# What the encrypted copies allow, and how pdfinfo shows it with the copy's algorithm.
 ALLOW = "print,copy"
-PDFINFO_PERMISSIONS = "print:yes copy:yes change:no addNotes:no algorithm:RC4"
-# The copies made of each file: name, orvex options, the passwords the copy opens with.
+PDFINFO_PERMISSIONS = "print:yes copy:yes change:no addNotes:no algorithm:"
+# The copies made of each file: name, orvex options, the passwords the copy opens with and the
+# algorithm pdfinfo names.
 COPIES = [
-    ("full", [], None),
-    ("incremental", ["--incremental"], None),
-    ("enc40", ["--encrypt", "40"], (USER, OWNER)),
-    ("enc128", ["--encrypt", "128"], (USER, OWNER)),
+    ("full", [], None, None),
+    ("incremental", ["--incremental"], None, None),
+    ("enc40", ["--encrypt", "40"], (USER, OWNER), "RC4"),
+    ("enc128", ["--encrypt", "128"], (USER, OWNER), "RC4"),
+    ("aes128", ["--encrypt", "aes128"], (USER, OWNER), "AES"),
+    ("aes256", ["--encrypt", "aes256"], (USER, OWNER), "AES-256"),
 ]
 DPI = "36"
 
@@ -49,7 +53,7 @@ def render(path, password, out):
     return open(out, "rb").read() if os.path.exists(out) else None
 
 
-def check_copy(path, passwords, source_password, pages, picture, work):
+def check_copy(path, passwords, algorithm, source_password, pages, picture, work):
     """The problems of one copy (an empty list when it passes)."""
     problems = []
     user = passwords[0] if passwords else source_password
@@ -61,7 +65,7 @@ def check_copy(path, passwords, source_password, pages, picture, work):
         count, text = pdfinfo(path, option, password)
         if count != pages:
             problems.append(f"pdfinfo {option} pages: {count}, expected {pages}")
-        if passwords and PDFINFO_PERMISSIONS not in text:
+        if passwords and PDFINFO_PERMISSIONS + algorithm + ")" not in text:
             problems.append(f"pdfinfo {option}: permissions not shown as set")
     if passwords:
         shown = run(["qpdf", "--show-encryption", f"--password={passwords[1]}", path])
@@ -83,7 +87,7 @@ def check_file(orvex, path, work):
     pages, _ = pdfinfo(path, "-upw", password)
     picture = render(path, password, os.path.join(work, "original.ppm"))
     problems = []
-    for copy, options, passwords in COPIES:
+    for copy, options, passwords, algorithm in COPIES:
         out = os.path.join(work, f"{copy}.pdf")
         command = [orvex, "save"] + options
         if password:
@@ -101,7 +105,7 @@ def check_file(orvex, path, work):
                 if appended.read(len(data)) != data:
                     problems.append("incremental: does not start with the original bytes")
         problems += [f"{copy}: {p}" for p in
-                     check_copy(out, passwords, password, pages, picture, work)]
+                     check_copy(out, passwords, algorithm, password, pages, picture, work)]
     return name, problems, None
 
 

@@ -4,8 +4,10 @@
 
 #include "PdfBuilder.h"
 #include "SaveFixture.h"
+#include "document/PDBaseDoc.h"
 #include "document/PDBaseExceptions.h"
 #include "kvCstPDFDoc.h"
+#include "objects/PDDictionary.h"
 #include "writer/PDWriterExceptions.h"
 
 namespace {
@@ -106,29 +108,45 @@ TEST(ComponentSaveTest, AFailedSaveLeavesTheTargetAsItWas) {
   EXPECT_TRUE(document.IsLoaded());
 }
 
-TEST(ComponentSaveTest, EncryptionOfTheComponent) {
+namespace {
+
+// A copy the component encrypts at level opens with the user password only, as the file
+// handler's revision, with the permissions it was given.
+void CheckEncryptedCopy(TkvPDFEncryptionLevel level, int revision) {
   TempFolder folder;
   folder.Write("in.pdf", TwoPages());
   TkvCustomPDFDocument document;
   document.LoadFromFile(folder.Path("in.pdf"));
-  document.Encryption().Enabled = true;
-  document.Encryption().Level = TkvPDFEncryptionLevel::el128Bit;
-  document.Encryption().UserPassword = "u";
-  document.Encryption().OwnerPassword = "o";
-  document.Encryption().UserPermissions = 1 << AllowPrint;
+  TkvPDFEncryptionSettings& encryption = document.Encryption();
+  encryption.Enabled = true;
+  encryption.Level = level;
+  encryption.UserPassword = "u";
+  encryption.OwnerPassword = "o";
+  encryption.UserPermissions = 1 << AllowPrint;
   document.SaveToFile(folder.Path("secret.pdf"), false);
 
   TkvCustomPDFDocument reader;
   EXPECT_THROW(reader.LoadFromFile(folder.Path("secret.pdf")), ExPasswordRequired);
   TkvDocumentSource source;
   source.FileName = folder.Path("secret.pdf");
-  source.Password = "u";
-  ASSERT_TRUE(reader.LoadFromSource(source));
+  source.Password = encryption.UserPassword;
+  ASSERT_TRUE(reader.LoadFromSource(source)) << revision;
   EXPECT_TRUE(reader.IsEncrypted());
   EXPECT_FALSE(reader.IsOwner());
   EXPECT_EQ(reader.PageCount(), 2);
+  EXPECT_EQ(reader.Document()->BaseDoc()->EncryptDict()->LookupInt("R", 0), revision);
   EXPECT_TRUE(reader.Document()->Permissions().AllowPrint);
   EXPECT_FALSE(reader.Document()->Permissions().AllowCopy);
+}
+
+}  // namespace
+
+TEST(ComponentSaveTest, EncryptionOfTheComponent) {
+  // Each level the component offers reaches the file as its own revision of the handler.
+  CheckEncryptedCopy(TkvPDFEncryptionLevel::el40Bit, 2);
+  CheckEncryptedCopy(TkvPDFEncryptionLevel::el128Bit, 3);
+  CheckEncryptedCopy(TkvPDFEncryptionLevel::elAES128Bit, 4);
+  CheckEncryptedCopy(TkvPDFEncryptionLevel::elAES256Bit, 6);
 }
 
 TEST(ComponentSaveTest, TheSettingsDialogComesFirstAndMayCancel) {

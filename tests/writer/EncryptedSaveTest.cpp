@@ -12,6 +12,7 @@
 #include "document/PDPage.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
+#include "objects/PDName.h"
 #include "objects/PDStream.h"
 #include "objects/PDString.h"
 #include "writer/PDStreamData.h"
@@ -336,3 +337,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "AESV2"},
         AesCase{"AES-256", TkvPDFEncryptionLevel::elAES256Bit, true, 5, 6, 256, "AESV3"}),
     [](const auto& info) { return TestSupport::CaseName(info.index, info.param.Name); });
+
+// A stream that names its own crypt filter (an attachment or metadata left readable, say)
+// reads through it, and a copy that is encrypted afresh or not at all drops it: the copy's
+// data is plain under the copy's own encryption, which a reader would otherwise skip
+// (Identity) or look up among crypt filters the copy does not define.
+TEST(EncryptedSaveTest, AStreamsOwnCryptFilterIsDroppedFromAFreshCopy) {
+  const std::string words = "words of an attachment";
+  struct Chain {
+    const char* Dict;
+    std::string Data;
+    const char* FilterLeft;  // the copy's /Filter, empty for none
+  };
+  const Chain chains[] = {
+      {"/Filter /Crypt /DecodeParms << /Type /CryptFilterDecodeParms /Name /Identity >>", words,
+       ""},
+      {"/Filter [/Crypt /ASCIIHexDecode] /DecodeParms [<< /Name /Identity >> null]",
+       "776F726473206F6620616E206174746163686D656E74>", "ASCIIHexDecode"},
+  };
+  for (const Chain& chain : chains) {
+    OpenedPdf source(OnePageDocument("/MediaBox [0 0 200 200] /Thumb 8 0 R")
+                         .Stream(8, chain.Dict, chain.Data)
+                         .Build("/Root 1 0 R"),
+                     "");
+    auto attachment = [](OpenedPdf& pdf) {
+      return static_cast<TkvPDStream*>(pdf.Document().Page(1)->Dict()->Lookup("Thumb"));
+    };
+    ASSERT_EQ(attachment(source)->ReadAll(), words) << chain.Dict;
+
+    TkvEncryptionSettings aes;
+    aes.Enabled = true;
+    aes.Level = TkvPDFEncryptionLevel::elAES128Bit;
+    aes.UserPassword = "user";
+    aes.OwnerPassword = "owner";
+    aes.UserPermissions = kAllPermissions;
+    TkvMemoryDataStream encrypted;
+    TkvPDWriter(source.Base(), TkvPDSaveOptions{}, &aes, 4).Write(&encrypted);
+
+    const std::pair<std::string, const char*> copies[] = {
+        {Save(source.Document()), ""},
+        {std::string(encrypted.Bytes().begin(), encrypted.Bytes().end()), "user"},
+    };
+    for (const auto& [file, password] : copies) {
+      OpenedPdf copy(file, password);
+      TkvPDStream* stream = attachment(copy);
+      ASSERT_NE(stream, nullptr);
+      EXPECT_EQ(stream->ReadAll(), words) << chain.Dict << " / password " << password;
+      TkvPDBaseObject* filter = stream->Dict()->Lookup("Filter");
+      std::string left =
+          !filter ? ""
+          : filter->IsArray()
+              ? static_cast<TkvPDName*>(static_cast<TkvPDArray*>(filter)->Get(0))->Value()
+              : static_cast<TkvPDName*>(filter)->Value();
+      // Data left without a filter is compressed like any other.
+      EXPECT_EQ(left, *chain.FilterLeft ? chain.FilterLeft : "FlateDecode") << chain.Dict;
+    }
+  }
+}

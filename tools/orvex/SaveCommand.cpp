@@ -13,11 +13,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: orvex save [--incremental] [--password PW] [--encrypt 40|128 --user-password U\n"
-    "                  --owner-password O --allow LIST] IN OUT\n"
+    "Usage: orvex save [--incremental] [--password PW] [--encrypt 40|128|aes128|aes256\n"
+    "                  --user-password U --owner-password O --allow LIST] IN OUT\n"
     "  --incremental  append the changes to a copy of IN instead of writing it anew\n"
     "  --password     the password that opens IN\n"
-    "  --encrypt      encrypt the copy with 40- or 128-bit RC4 keys (a full save only)\n"
+    "  --encrypt      encrypt the copy (a full save only): 40- or 128-bit RC4 keys, which\n"
+    "                 old readers need, or AES with 128- or 256-bit keys\n"
     "  --allow        what the user password allows, comma-separated: print, modify, copy,\n"
     "                 annotate, fill, accessibility, assemble, print-high; all (the default)\n"
     "                 or none\n";
@@ -54,13 +55,18 @@ std::string ReadEncryption(const Options& options, TkvPDFEncryptionSettings& enc
     }
     return {};
   }
-  if (*level != "40" && *level != "128") return "--encrypt takes 40 or 128";
+  static const std::map<std::string, TkvPDFEncryptionLevel> kLevels = {
+      {"40", TkvPDFEncryptionLevel::el40Bit},
+      {"128", TkvPDFEncryptionLevel::el128Bit},
+      {"aes128", TkvPDFEncryptionLevel::elAES128Bit},
+      {"aes256", TkvPDFEncryptionLevel::elAES256Bit}};
+  auto chosen = kLevels.find(*level);
+  if (chosen == kLevels.end()) return "--encrypt takes 40, 128, aes128 or aes256";
   std::optional<TkvUserPermissions> permissions =
       ParsePermissions(options.Value("allow").value_or("all"));
   if (!permissions) return "--allow takes names from the list below";
   encryption.Enabled = true;
-  encryption.Level =
-      *level == "40" ? TkvPDFEncryptionLevel::el40Bit : TkvPDFEncryptionLevel::el128Bit;
+  encryption.Level = chosen->second;
   encryption.UserPassword = options.Value("user-password").value_or("");
   encryption.OwnerPassword = options.Value("owner-password").value_or("");
   encryption.UserPermissions = *permissions;

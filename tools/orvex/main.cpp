@@ -7,6 +7,7 @@
 #include "RenderLoader.h"
 #include "SaveCommand.h"
 #include "SearchCommand.h"
+#include "StampCommand.h"
 #include "TextCommand.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "  search    find text in pages\n"
     "  render    render pages to images\n"
     "  save      save a copy (full or incremental, optionally encrypted)\n"
+    "  stamp     draw text or an image onto pages and save a copy\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit (after a subcommand: its own help)\n"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   if (command == "search") return RunSearchCommand(argc, argv);
   if (command == "render") return RunRenderFromModule(argc, argv);
   if (command == "save") return RunSaveCommand(argc, argv);
+  if (command == "stamp") return RunStampCommand(argc, argv);
   std::cerr << "orvex: unknown subcommand '" << command << "'\n" << kUsage;
   return 1;
 }
