@@ -1,6 +1,7 @@
 #include "ParallelRender.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -51,17 +52,26 @@ void ParallelRender::Work(TkvPDFDocument& document) {
   for (size_t i = FNext++; i < FPages->size(); i = FNext++) {
     int page = (*FPages)[i];
     std::string fileName = PageFileName(FSettings.Pattern, page);
+    auto start = std::chrono::steady_clock::now();
     try {
       std::string error;
       if (!writer.Write(painter.Paint(document, page), fileName, error)) {
         Report("orvex render: cannot write " + fileName + ": " + error);
         ++FFailures;
       }
+      if (FSettings.Timings) ReportTime(page, std::chrono::steady_clock::now() - start);
     } catch (const std::exception& error) {
       Report("orvex render: page " + std::to_string(page) + ": " + error.what());
       ++FFailures;
     }
   }
+}
+
+void ParallelRender::ReportTime(int page, std::chrono::steady_clock::duration time) {
+  char line[64];
+  std::snprintf(line, sizeof line, "page %d: %.4f s", page,
+                std::chrono::duration<double>(time).count());
+  Report(line);
 }
 
 void ParallelRender::Report(const std::string& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <ostream>
@@ -34,6 +35,8 @@ class ParallelRender {
   // A thread's own instance of the document, then Work.
   void WorkOnOwnInstance();
   void Report(const std::string& line);
+  // "page N: S s", with --timings.
+  void ReportTime(int page, std::chrono::steady_clock::duration time);
 
   TkvPDFDocument& FDocument;
   const RenderSettings& FSettings;

@@ -67,6 +67,7 @@ std::optional<RenderSettings> SettingsOption(const Options& options) {
   settings.Rotation = static_cast<int>(std::fmod(rotate, 360));
   if (settings.Rotation < 0) settings.Rotation += 360;
   settings.Direct = options.Flag("direct");
+  settings.Timings = options.Flag("timings");
   settings.Pattern = *options.Value("out");
   return settings;
 }
@@ -97,8 +98,8 @@ bool OpenDocument(TkvPDFDocument& document, const Options& options) {
 }  // namespace
 
 int RunRenderCommand(int argc, char** argv) {
-  Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out", "jobs"}, {"direct"},
-                  {{"-j", "jobs"}});
+  Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out", "jobs"},
+                  {"direct", "timings"}, {{"-j", "jobs"}});
   if (!options.Ok() || options.Operands().size() != 1 || !options.Value("out")) {
     if (!options.Ok()) std::cerr << "orvex render: " << options.Error() << "\n";
     std::cerr << kRenderUsage;
