@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "kvPDFDoc.h"
-#include "streams/MemoryDataStream.h"
 
 namespace {
 
@@ -51,9 +50,8 @@ const QImage& PagePainter::Paint(TkvPDFDocument& document, int page) {
   if (FSettings.Direct) {
     document.RenderPageDirect(painter, page, dpi, dpi, FSettings.Rotation);
   } else {
-    TkvMemoryDataStream picture;
-    document.RenderPageToMetafile(picture, page, dpi, dpi);
-    document.DrawPageMetafile(painter, picture, FSettings.Rotation, pixelsWide, pixelsHigh);
+    document.DrawPageRecording(painter, document.RecordPage(page, dpi, dpi), FSettings.Rotation,
+                               pixelsWide, pixelsHigh);
   }
   return FImage;
 }
