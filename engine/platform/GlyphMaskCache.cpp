@@ -13,8 +13,11 @@ constexpr int kPhases = 4;
 constexpr int kVerticalPhases = 1;
 // Scales are told apart to this fraction of a pixel per glyph unit.
 constexpr double kScaleSteps = 4096;
-// The cache starts over when its images hold more than this.
-constexpr size_t kMaxBytes = size_t{16} << 20;
+// The masks kept take at most about this: a page of text at 150 dots per inch uses well
+// under a megabyte of them.
+constexpr size_t kMaxBytes = size_t{4} << 20;
+// What a mask takes beside its pixels: the image's header and the table's node, allocated.
+constexpr size_t kMaskOverhead = 256;
 // Masks larger than this are not kept among a thread's recent ones, which so hold at most
 // kRecentMasks times this.
 constexpr qsizetype kMaxRecentMaskBytes = qsizetype{16} << 10;
@@ -51,8 +54,12 @@ TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Mask(uint64_t glyphId, const QPainte
   TMask found;
   {
     std::lock_guard<std::mutex> lock(FLock);
-    auto it = FMasks.find(key);
-    if (it != FMasks.end()) found = it->second;
+    if (auto it = FMasks.find(key); it != FMasks.end()) {
+      found = it->second;
+    } else if (auto older = FOlderMasks.find(key); older != FOlderMasks.end()) {
+      found = older->second;
+      Keep(key, found);  // still in use: it moves on with the younger masks
+    }
   }
   if (found.Coloured.isNull()) found = Insert(key, outline, phaseX, phaseY);
   if (found.Coloured.sizeInBytes() <= kMaxRecentMaskBytes) recent = {key, found, true};
@@ -66,13 +73,21 @@ TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Insert(const TKey& key, const QPaint
   TMask mask = Rasterise(outline, key.ScaleX / kScaleSteps, key.ScaleY / kScaleSteps, phaseX,
                          phaseY, key.Color, key.AntiAlias);
   std::lock_guard<std::mutex> lock(FLock);
-  if (FBytes > kMaxBytes) {
-    FMasks.clear();
+  Keep(key, mask);
+  return mask;
+}
+
+void TkvGlyphMaskCache::Keep(const TKey& key, const TMask& mask) {
+  // Another thread may have made the same mask meanwhile; either copy is the same picture.
+  if (!FMasks.emplace(key, mask).second) return;
+  FBytes += static_cast<size_t>(mask.Coloured.sizeInBytes()) + kMaskOverhead;
+  // Two generations, each half the bound: when the younger is full the older goes, and masks
+  // used since it was young have moved on. Masks in use stay; those of pages past go.
+  if (FBytes > kMaxBytes / 2) {
+    FOlderMasks = std::move(FMasks);
+    FMasks = {};
     FBytes = 0;
   }
-  // Another thread may have made the same mask meanwhile; either copy is the same picture.
-  if (FMasks.emplace(key, mask).second) FBytes += mask.Coloured.sizeInBytes() + sizeof(TMask);
-  return mask;
 }
 
 TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Rasterise(const QPainterPath& outline, double sx,
