@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "PageImageWriter.h"
@@ -25,7 +26,16 @@ int ParallelRender::Run(const std::vector<int>& pages, int jobs) {
   size_t threads = distinctNames ? std::clamp<size_t>(pages.size(), 1, std::max(jobs, 1)) : 1;
   std::vector<std::thread> others;
   others.reserve(threads - 1);
-  for (size_t i = 1; i < threads; ++i) others.emplace_back([this] { WorkOnOwnInstance(); });
+  for (size_t i = 1; i < threads; ++i) {
+    try {
+      others.emplace_back([this] { WorkOnOwnInstance(); });
+    } catch (const std::system_error& error) {
+      // The machine gives no more threads: the pages go to those there are.
+      Report("orvex render: " + std::to_string(others.size() + 1) + " of " +
+             std::to_string(threads) + " threads started: " + error.what());
+      break;
+    }
+  }
   Work(FDocument);
   for (std::thread& thread : others) thread.join();
   return FFailures;
