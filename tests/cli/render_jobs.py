@@ -2,7 +2,7 @@
 """`orvex render -j N`: pages rendered several at a time give the files one thread gives, byte
 for byte (PNG and PPM); a thread count out of range is refused with exit status 2; a page that
 cannot be written costs that page only (the others come out, the exit status says something
-failed) and leaves no half-written or temporary file. Writes its own PDF; also renders the
+failed) and leaves no half-written or temporary file; a page too large to paint is an error. Writes its own PDF; also renders the
 first pages of a corpus file when the shared corpus is there."""
 import filecmp
 import os
@@ -94,6 +94,19 @@ def main():
                                              os.path.join(folder, "pages.pdf-ppm-j1",
                                                           "p-%d.ppm" % page), shallow=False):
                 failures.append("blocked: page %d differs" % page)
+
+        # A page too large to paint at the resolution is an error, not an empty image.
+        big = os.path.join(folder, "big.pdf")
+        with open(big, "wb") as file:
+            file.write(assemble_pdf([b"<< /Type /Catalog /Pages 2 0 R >>",
+                                     b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 14400] >>"]))
+        result = subprocess.run([orvex, "render", "--dpi", "2400", "--out",
+                                 os.path.join(folder, "big-%d.ppm"), big],
+                                capture_output=True, text=True, timeout=120)
+        if (result.returncode != 1 or "too large" not in result.stderr
+                or os.path.exists(os.path.join(folder, "big-1.ppm"))):
+            failures.append("page too large: exit %d %r" % (result.returncode, result.stderr))
 
         # Without %d every page goes to one name: the last page, as on one thread.
         single = os.path.join(folder, "single.ppm")
