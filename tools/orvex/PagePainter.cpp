@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,15 @@
 #include "kvPDFDoc.h"
 
 namespace {
+
+// A page's size comes from the file: its image may take at most half the machine's memory,
+// so that a page box of a few metres at a high resolution is refused rather than filling it.
+int64_t MaxPagePixels() {
+  const int64_t pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  constexpr int64_t kBytesPerPixel = 4, kUnknown = int64_t{1} << 30;
+  if (pages <= 0 || pageSize <= 0) return kUnknown;
+  return pages / 2 * pageSize / kBytesPerPixel;
+}
 
 // Asks the kernel to back the whole 2 MiB stretches of a fresh page image with huge pages:
 // touching a page image for the first time otherwise costs one fault per 4 KiB, which on a
@@ -42,6 +52,9 @@ const QImage& PagePainter::Paint(TkvPDFDocument& document, int page) {
   int pixelsHigh = Pixels(turned ? width : height, dpi);
   if (FImage.width() != pixelsWide || FImage.height() != pixelsHigh) {
     FImage = QImage();  // the old page's pixels go before the new ones are taken
+    if (int64_t{pixelsWide} * pixelsHigh > MaxPagePixels()) {
+      throw std::runtime_error("the page is too large at this resolution");
+    }
     FImage = QImage(pixelsWide, pixelsHigh, QImage::Format_RGB32);
     if (FImage.isNull()) throw std::runtime_error("the page is too large at this resolution");
     AdviseHugePages(FImage);
