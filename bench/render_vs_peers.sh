@@ -1,34 +1,100 @@
 #!/usr/bin/env bash
-# Whole-process wall time and peak memory of rendering every page of a file at 150 dpi to
-# PPM: orvex (recorded road and --direct) against mutool draw and pdftoppm, in one run.
-# Usage: bench/render_vs_peers.sh [FILE] [DPI]   (default: the corpus's GeoTopo file)
+# Whole-process rendering against the peers, in one run (ratios, not seconds, are the result):
+#  1. every page of FILE at DPI to PPM: orvex -j 1, orvex -j 2 and orvex --direct -j 1 against
+#     mutool draw and pdftoppm, wall time and peak memory (resident set);
+#  2. the speed-up over threads: measured for 1 and 2 threads, and expected for 1, 2, 4 and 8
+#     from the page times of the -j 1 run (each thread takes the next page when it is free, as
+#     orvex does; what the run spent outside pages is kept whole);
+#  3. page 1 of every file of the shared corpus at DPI, one process a file: total wall time of
+#     orvex against mutool draw.
+# Usage: bench/render_vs_peers.sh [FILE] [DPI]   (default: the corpus's GeoTopo file, 150 dpi)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-file="${1:-$root/../shared/corpus/GeoTopo-komprimiert.pdf}"
+corpus="$root/../shared/corpus"
+file="${1:-$corpus/GeoTopo-komprimiert.pdf}"
 dpi="${2:-150}"
 orvex="$root/build/bin/orvex"
 [ -x "$orvex" ] || { echo "build first: scripts/build" >&2; exit 1; }
+for tool in mutool pdftoppm /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup)" >&2; exit 1; }
+done
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-# Prints "seconds kilobytes" for a command.
-measure() {
-  /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -n 1
-}
-
+# Runs a command with its output files in a fresh folder; sets wall[name] (seconds) and
+# peak[name] (KB) and prints them.
+declare -A wall peak
 run() {
   local name=$1; shift
-  rm -f "$out"/*
-  read -r seconds kb < <(measure "$@")
-  printf '%-22s %7.2f s %8d KB\n' "$name" "$seconds" "$kb"
-  eval "${name//[^a-z]/_}_s=$seconds; ${name//[^a-z]/_}_kb=$kb"
+  rm -rf "$out/pages" && mkdir "$out/pages"
+  /usr/bin/time -f "%e %M" -o "$out/time" "$@" >/dev/null 2>"$out/stderr" || true
+  read -r wall["$name"] peak["$name"] < <(tail -n 1 "$out/time")
+  printf '%-22s %7.2f s %8d KB\n' "$name" "${wall[$name]}" "${peak[$name]}"
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-run "orvex"          "$orvex" render --dpi "$dpi" --out "$out/o-%d.ppm" "$file"
-run "orvex --direct" "$orvex" render --direct --dpi "$dpi" --out "$out/d-%d.ppm" "$file"
-run "mutool"         mutool draw -q -r "$dpi" -o "$out/m-%d.ppm" "$file"
-run "pdftoppm"       pdftoppm -r "$dpi" "$file" "$out/p"
-awk -v o="$orvex_s" -v d="$orvex___direct_s" -v m="$mutool_s" -v p="$pdftoppm_s" \
-    -v ok="$orvex_kb" -v dk="$orvex___direct_kb" -v mk="$mutool_kb" 'BEGIN {
-  printf "time   orvex/mutool %.2f  orvex --direct/mutool %.2f  orvex/pdftoppm %.2f\n", o/m, d/m, o/p
-  printf "memory orvex/mutool %.2f  orvex --direct/mutool %.2f\n", ok/mk, dk/mk }'
+echo "== every page of $(basename "$file") at $dpi dpi (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+run "orvex -j 1" "$orvex" render -j 1 --timings --dpi "$dpi" --out "$out/pages/o-%d.ppm" "$file"
+cp "$out/stderr" "$out/timings"
+run "orvex -j 2" "$orvex" render -j 2 --dpi "$dpi" --out "$out/pages/o-%d.ppm" "$file"
+run "orvex --direct -j 1" "$orvex" render -j 1 --direct --dpi "$dpi" --out "$out/pages/d-%d.ppm" "$file"
+run "mutool" mutool draw -q -r "$dpi" -o "$out/pages/m-%d.ppm" "$file"
+run "pdftoppm" pdftoppm -r "$dpi" "$file" "$out/pages/p"
+echo "time   orvex -j 1/mutool $(ratio "${wall[orvex -j 1]}" "${wall[mutool]}")" \
+     " orvex -j 2/mutool $(ratio "${wall[orvex -j 2]}" "${wall[mutool]}")" \
+     " orvex --direct -j 1/mutool $(ratio "${wall[orvex --direct -j 1]}" "${wall[mutool]}")" \
+     " orvex -j 1/pdftoppm $(ratio "${wall[orvex -j 1]}" "${wall[pdftoppm]}")"
+echo "memory orvex -j 1/mutool $(ratio "${peak[orvex -j 1]}" "${peak[mutool]}")" \
+     " orvex -j 2/mutool $(ratio "${peak[orvex -j 2]}" "${peak[mutool]}")" \
+     " orvex --direct -j 1/mutool $(ratio "${peak[orvex --direct -j 1]}" "${peak[mutool]}")"
+
+echo "== speed-up over threads"
+echo "measured  1: 1.00  2: $(ratio "${wall[orvex -j 1]}" "${wall[orvex -j 2]}")"
+awk -v total="${wall[orvex -j 1]}" '
+  /^page [0-9]+: / { times[++n] = $3; sum += $3 }
+  END {
+    rest = total - sum; if (rest < 0) rest = 0
+    printf "expected from %d page times (%.2f s of pages, %.2f s besides):", n, sum, rest
+    for (k = 1; k <= 8; k *= 2) {
+      for (t = 1; t <= k; ++t) free[t] = 0
+      # Each page goes to the thread that is free first, in page order.
+      for (i = 1; i <= n; ++i) {
+        first = 1
+        for (t = 2; t <= k; ++t) if (free[t] < free[first]) first = t
+        free[first] += times[i]
+      }
+      span = 0
+      for (t = 1; t <= k; ++t) if (free[t] > span) span = free[t]
+      if (k == 1) one = rest + span
+      printf "  %d: %.2f", k, one / (rest + span)
+    }
+    printf "\n"
+  }' "$out/timings"
+
+echo "== page 1 of every corpus file at $dpi dpi, one process a file"
+if [ -d "$corpus" ]; then
+  list="$out/files"
+  ls "$corpus"/*.pdf >"$list"
+  cat >"$out/corpus.sh" <<'SCRIPT'
+#!/usr/bin/env bash
+# corpus.sh TOOL LIST OUT DPI ORVEX: page 1 of every file of LIST.
+tool=$1 list=$2 out=$3 dpi=$4 orvex=$5
+while read -r pdf; do
+  password=()
+  case "$(basename "$pdf")" in libreoffice-writer-password.pdf) password=(openpassword) ;; esac
+  if [ "$tool" = orvex ]; then
+    "$orvex" render --pages 1 --dpi "$dpi" ${password:+--password "${password[0]}"} \
+      --out "$out/page.ppm" "$pdf" >/dev/null 2>&1 || true
+  else
+    mutool draw -q -r "$dpi" ${password:+-p "${password[0]}"} -o "$out/page.ppm" "$pdf" 1 \
+      >/dev/null 2>&1 || true
+  fi
+done <"$list"
+SCRIPT
+  run "orvex corpus page 1" bash "$out/corpus.sh" orvex "$list" "$out/pages" "$dpi" "$orvex"
+  run "mutool corpus page 1" bash "$out/corpus.sh" mutool "$list" "$out/pages" "$dpi" "$orvex"
+  echo "time   orvex/mutool $(ratio "${wall[orvex corpus page 1]}" "${wall[mutool corpus page 1]}")" \
+       "over $(wc -l <"$list") files"
+else
+  echo "no corpus beside the checkout"
+fi

@@ -60,22 +60,41 @@ void TkvPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, dou
   stream.Seek(0, TkvSeekOrigin::soBeginning);
 }
 
+QByteArray TkvPDFDocument::RecordPage(int pageNo, double dpiX, double dpiY) {
+  TkvPDImageDevice device(static_cast<TkvDataStream*>(nullptr), true, FGlyphs.get());
+  RenderPage(device, pageNo, ShownPage(dpiX, dpiY, 0));
+  return device.TakeRecording();
+}
+
 void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
                                       int width, int height, TkvGlyphRunFonts* glyphFonts) {
+  const auto size = static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0));
+  QByteArray bytes;
+  if (const uint8_t* memory = stream.Memory()) {
+    // Read where it lies: a page's recording can be megabytes, and it is read only here.
+    bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(memory), size);
+  } else {
+    bytes.resize(size);
+    stream.Seek(0, TkvSeekOrigin::soBeginning);
+    bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
+  }
+  stream.Seek(0, TkvSeekOrigin::soBeginning);
+  DrawPageRecording(painter, std::move(bytes), rotation, width, height, glyphFonts);
+}
+
+void TkvPDFDocument::DrawPageRecording(QPainter& painter, QByteArray bytes, int rotation, int width,
+                                       int height, TkvGlyphRunFonts* glyphFonts) {
   painter.save();
   // The picture lands in the painter's current coordinates: a viewer draws the part of a large
   // page it shows into a small image by translating the painter first.
   const QTransform base = painter.worldTransform();
   painter.fillRect(QRect(0, 0, width, height), Qt::white);
-  QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0)), '\0');
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
-  bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
-  stream.Seek(0, TkvSeekOrigin::soBeginning);
   TkvPageRecording recording;
   if (rotation % 90 != 0 || std::abs(rotation) > 270 || !recording.FromBytes(bytes)) {
     painter.restore();
     return;
   }
+  bytes = QByteArray();
   // The page rotated about the origin, moved back to it, and stretched to width × height.
   QTransform rotate;
   rotate.rotate(rotation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <memory>
 
 #include "kvCstPDFDoc.h"
@@ -26,6 +28,12 @@ class TkvPDFDocument : public TkvCustomPDFDocument {
   // goes to a printer as text in those fonts (which must outlive the painting).
   void DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation, int width,
                         int height, TkvGlyphRunFonts* glyphFonts = nullptr);
+  // The recording RenderPageToMetafile makes, as bytes, without a stream to copy them through.
+  QByteArray RecordPage(int pageNo, double dpiX, double dpiY);
+  // Plays a recording's bytes as DrawPageMetafile does. The bytes are let go once read, so a
+  // caller that moves them in does not hold them while the page is drawn.
+  void DrawPageRecording(QPainter& painter, QByteArray recording, int rotation, int width,
+                         int height, TkvGlyphRunFonts* glyphFonts = nullptr);
   // Renders page pageNo straight onto painter's device, without a recording.
   void RenderPageDirect(QPainter& painter, int pageNo, double dpiX, double dpiY, int rotation);
 

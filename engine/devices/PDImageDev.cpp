@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "content/ImagePixels.h"
 #include "content/PDContentStream.h"
@@ -76,6 +77,10 @@ TkvPDImageDevice::TkvPDImageDevice(QPainter* painter, bool antiAlias, TkvGlyphSo
 
 TkvPDImageDevice::~TkvPDImageDevice() = default;
 
+QByteArray TkvPDImageDevice::TakeRecording() {
+  return std::exchange(FPageBytes, QByteArray());
+}
+
 void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
   FPageHeight = state.DeviceHeight;
   if (FTarget) {
@@ -107,14 +112,20 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
 
 void TkvPDImageDevice::EndPage() {
   PopToDepth(0);
-  if (FRecording && FOutput) {
-    QByteArray bytes = FRecording->ToBytes();
-    FOutput->Write(bytes.constData(), bytes.size());
-  }
-  if (FTarget) FTarget->restore();
-  FRecording.reset();
+  // The recording holds its own copies of the images: the converted ones go before its
+  // bytes are made, so that a page of large images is not held three times at once.
   FConvertedImages.clear();
   FConvertedBytes = 0;
+  if (FRecording) {
+    QByteArray bytes = FRecording->ToBytes();
+    FRecording.reset();
+    if (FOutput) {
+      FOutput->Write(bytes.constData(), bytes.size());
+    } else {
+      FPageBytes = std::move(bytes);
+    }
+  }
+  if (FTarget) FTarget->restore();
   FPainterCanvas.reset();
   FCanvas = nullptr;
   FShadingPaints.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
@@ -40,7 +41,8 @@ struct TkvTilePaint;
 // text outlines that clip.
 class TkvPDImageDevice : public TkvPDExportDevice {
  public:
-  // Records each page and appends its bytes to output.
+  // Records each page and appends its bytes to output; without an output, keeps the bytes
+  // of the last page for TakeRecording.
   TkvPDImageDevice(TkvDataStream* output, bool antiAlias, TkvGlyphSourceCache* glyphs);
   // Paints each page straight with painter (white first), stretched from the page's
   // device size to the size of the painter's device.
@@ -72,6 +74,8 @@ class TkvPDImageDevice : public TkvPDExportDevice {
 
   // The transform from user space to the page's pixels (origin top left, y down).
   QTransform UserToPixels(const TkvPDState& state) const;
+  // The bytes of the last page recorded without an output, handed over (empty after).
+  QByteArray TakeRecording();
 
  private:
   // A colour of the state (16.16 RGB) with an alpha.
@@ -136,6 +140,7 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   TkvGlyphSourceCache* FGlyphs;
   std::unique_ptr<TkvGlyphSourceCache> FOwnGlyphs;
   std::unique_ptr<TkvPageRecording> FRecording;
+  QByteArray FPageBytes;
   std::unique_ptr<TkvPainterCanvas> FPainterCanvas;
   TkvPageCanvas* FCanvas = nullptr;
   double FPageHeight = 0;

@@ -270,7 +270,10 @@ TkvFlateDecode::~TkvFlateDecode() = default;
 void TkvFlateDecode::Reset() {
   if (!FSource) throw ExInvalidStream();
   if (!FBuffers) {
-    FBuffers = std::make_unique<TBuffers>();
+    // Not cleared: every byte is written before it is read (the history only as far as it was
+    // decoded, the tables as far as they are built), and clearing them cost more than
+    // inflating a small stream.
+    FBuffers = std::make_unique_for_overwrite<TBuffers>();
     FWindow = FBuffers->Window.data();
     FInput = FBuffers->Input.data();
   }

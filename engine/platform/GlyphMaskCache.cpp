@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -12,10 +13,21 @@ constexpr int kPhases = 4;
 constexpr int kVerticalPhases = 1;
 // Scales are told apart to this fraction of a pixel per glyph unit.
 constexpr double kScaleSteps = 4096;
-// The cache starts over when its images hold more than this.
-constexpr size_t kMaxBytes = size_t{16} << 20;
+// The masks kept take at most about this: a page of text at 150 dots per inch uses well
+// under a megabyte of them.
+constexpr size_t kMaxBytes = size_t{4} << 20;
+// What a mask takes beside its pixels: the image's header and the table's node, allocated.
+constexpr size_t kMaskOverhead = 256;
+// Masks larger than this are not kept among a thread's recent ones, which so hold at most
+// kRecentMasks times this.
+constexpr qsizetype kMaxRecentMaskBytes = qsizetype{16} << 10;
 
 }  // namespace
+
+TkvGlyphMaskCache::TRecent* TkvGlyphMaskCache::RecentMasks() {
+  thread_local std::unique_ptr<TRecent[]> recent(new TRecent[kRecentMasks]);
+  return recent.get();
+}
 
 TkvGlyphMaskCache& TkvGlyphMaskCache::Instance() {
   static TkvGlyphMaskCache cache;
@@ -34,23 +46,48 @@ TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Mask(uint64_t glyphId, const QPainte
            static_cast<uint8_t>(phaseY),
            color,
            antiAlias};
+  // Each thread first looks among the masks it used last: a page draws the same few hundred
+  // glyphs over and over, and this spares the lock and the walk through the large table.
+  // A mask depends on its key alone, so an entry here never goes stale.
+  TRecent& recent = RecentMasks()[THash()(key) % kRecentMasks];
+  if (recent.Valid && recent.Key == key) return recent.Mask;
+  TMask found;
   {
     std::lock_guard<std::mutex> lock(FLock);
-    auto it = FMasks.find(key);
-    if (it != FMasks.end()) return it->second;
+    if (auto it = FMasks.find(key); it != FMasks.end()) {
+      found = it->second;
+    } else if (auto older = FOlderMasks.find(key); older != FOlderMasks.end()) {
+      found = older->second;
+      Keep(key, found);  // still in use: it moves on with the younger masks
+    }
   }
+  if (found.Coloured.isNull()) found = Insert(key, outline, phaseX, phaseY);
+  if (found.Coloured.sizeInBytes() <= kMaxRecentMaskBytes) recent = {key, found, true};
+  return found;
+}
+
+TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Insert(const TKey& key, const QPainterPath& outline,
+                                                   int phaseX, int phaseY) {
   // Drawn at the scale the key holds, so that a mask depends on its key alone: which of two
   // nearly equal scales came first must not change a page.
   TMask mask = Rasterise(outline, key.ScaleX / kScaleSteps, key.ScaleY / kScaleSteps, phaseX,
-                         phaseY, color, antiAlias);
+                         phaseY, key.Color, key.AntiAlias);
   std::lock_guard<std::mutex> lock(FLock);
-  if (FBytes > kMaxBytes) {
-    FMasks.clear();
+  Keep(key, mask);
+  return mask;
+}
+
+void TkvGlyphMaskCache::Keep(const TKey& key, const TMask& mask) {
+  // Another thread may have made the same mask meanwhile; either copy is the same picture.
+  if (!FMasks.emplace(key, mask).second) return;
+  FBytes += static_cast<size_t>(mask.Coloured.sizeInBytes()) + kMaskOverhead;
+  // Two generations, each half the bound: when the younger is full the older goes, and masks
+  // used since it was young have moved on. Masks in use stay; those of pages past go.
+  if (FBytes > kMaxBytes / 2) {
+    FOlderMasks = std::move(FMasks);
+    FMasks = {};
     FBytes = 0;
   }
-  // Another thread may have made the same mask meanwhile; either copy is the same picture.
-  if (FMasks.emplace(key, mask).second) FBytes += mask.Coloured.sizeInBytes() + sizeof(TMask);
-  return mask;
 }
 
 TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Rasterise(const QPainterPath& outline, double sx,

@@ -50,10 +50,24 @@ class TkvGlyphMaskCache {
     }
   };
 
+  // A mask a thread used lately, in a small table of its own.
+  struct TRecent {
+    TKey Key{};
+    TMask Mask;
+    bool Valid = false;
+  };
+  static constexpr size_t kRecentMasks = 512;
+  static TRecent* RecentMasks();
+
+  // Adds mask to the younger generation; called with the lock held.
+  void Keep(const TKey& key, const TMask& mask);
+  // Rasterises the mask of key and keeps it.
+  TMask Insert(const TKey& key, const QPainterPath& outline, int phaseX, int phaseY);
   static TMask Rasterise(const QPainterPath& outline, double sx, double sy, int phaseX, int phaseY,
                          QRgb color, bool antiAlias);
 
   std::mutex FLock;
   std::unordered_map<TKey, TMask, THash> FMasks;
-  size_t FBytes = 0;
+  std::unordered_map<TKey, TMask, THash> FOlderMasks;
+  size_t FBytes = 0;  // of FMasks
 };

@@ -13,15 +13,25 @@ constexpr uint32_t kMaxItems = 1u << 24;
 constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
 
 // Appends values in the machine's byte order: a recording is read back by the process
-// that made it, or one on the same kind of machine.
+// that made it, or one on the same kind of machine. A page writes millions of small values:
+// each is copied straight into room made ahead, in large steps.
 class ByteWriter {
  public:
   template <typename T>
   void Put(const T& value) {
-    FBytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    PutBytes(&value, sizeof value);
   }
   void PutBytes(const void* data, size_t size) {
-    FBytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (size > FRoom - FSize) Reserve(size);
+    std::memcpy(FData + FSize, data, size);
+    FSize += size;
+  }
+  // Room for at least size more bytes.
+  void Reserve(size_t size) {
+    if (size <= FRoom - FSize) return;
+    FRoom = std::max({FSize + size, 2 * FRoom, size_t{4096}});
+    FBytes.resize(static_cast<qsizetype>(FRoom));
+    FData = FBytes.data();
   }
   // A count, then the items' bytes as they are in memory.
   template <typename T>
@@ -48,10 +58,20 @@ class ByteWriter {
       Put(e.y);
     }
   }
-  QByteArray& Bytes() { return FBytes; }
+  // The bytes written; the room beyond them is given back when it is more than a little.
+  QByteArray Take() {
+    FBytes.resize(static_cast<qsizetype>(FSize));
+    if (FRoom - FSize > FSize / 8) FBytes.squeeze();
+    FData = nullptr;
+    FSize = FRoom = 0;
+    return std::move(FBytes);
+  }
 
  private:
   QByteArray FBytes;
+  char* FData = nullptr;
+  size_t FSize = 0;  // bytes written
+  size_t FRoom = 0;  // bytes FBytes holds
 };
 
 // Reads what ByteWriter wrote; any read past the end marks the reader failed and gives 0.
@@ -88,6 +108,8 @@ class ByteReader {
     QPainterPath path;
     path.setFillRule(Get<uint8_t>() ? Qt::WindingFill : Qt::OddEvenFill);
     uint32_t count = Count();
+    // Each element takes 17 bytes: a count beyond what is left is not believed.
+    path.reserve(static_cast<int>(std::min<qsizetype>(count, (FSize - FPos) / 17)));
     std::vector<QPointF> curve;
     for (uint32_t i = 0; i < count && !FFailed; ++i) {
       auto type = static_cast<QPainterPath::ElementType>(Get<uint8_t>());
@@ -482,6 +504,7 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
 
 QByteArray TkvPageRecording::ToBytes() const {
   ByteWriter out;
+  out.Reserve(EstimatedBytes());
   out.Put(kMagic);
   out.Put(kVersion);
   out.Put(FWidth);
@@ -550,7 +573,17 @@ QByteArray TkvPageRecording::ToBytes() const {
     out.Put(c.Color);
     out.Put(c.Opacity);
   }
-  return std::move(out.Bytes());
+  return out.Take();
+}
+
+size_t TkvPageRecording::EstimatedBytes() const {
+  constexpr size_t kCommand = 70, kPathElement = 17, kOthers = 4096;
+  constexpr size_t kPen = 40;
+  size_t bytes = FCommands.size() * kCommand + FPens.size() * kPen + kOthers;
+  for (const QPainterPath& path : FPaths) bytes += 5 + kPathElement * path.elementCount();
+  for (const TGlyph& glyph : FGlyphs) bytes += 13 + kPathElement * glyph.Outline.elementCount();
+  for (const QImage& image : FImages) bytes += 12 + static_cast<size_t>(image.sizeInBytes());
+  return bytes;
 }
 
 size_t TkvPageRecording::IndexLimit(TKind kind) const {

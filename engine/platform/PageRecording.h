@@ -117,6 +117,8 @@ class TkvPageRecording : public TkvPageCanvas {
 
   uint32_t AddTile(const std::shared_ptr<const TkvTilePaint>& tile);
   int32_t AddMask(const std::shared_ptr<const TkvSoftMaskPaint>& mask);
+  // About how many bytes ToBytes writes: the commands, paths and images, which are nearly all.
+  size_t EstimatedBytes() const;
   // The limit an index of a command of kind must stay below.
   size_t IndexLimit(TKind kind) const;
   bool Read(const QByteArray& bytes, int depth);

@@ -1,11 +1,24 @@
 #include "Options.h"
 
 Options::Options(int argc, char** argv, int first, const std::set<std::string>& valued,
-                 const std::set<std::string>& flags) {
+                 const std::set<std::string>& flags,
+                 const std::map<std::string, std::string>& shortNames) {
   for (int i = first; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       FHelp = true;
+      continue;
+    }
+    auto shortName = shortNames.find(arg.substr(0, 2));
+    if (shortName != shortNames.end()) {
+      if (arg.size() > 2) {
+        FValues[shortName->second] = arg.substr(2);
+      } else if (i + 1 < argc) {
+        FValues[shortName->second] = argv[++i];
+      } else {
+        FError = "option " + arg + " needs a value";
+        return;
+      }
       continue;
     }
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {

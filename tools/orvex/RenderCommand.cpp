@@ -1,132 +1,80 @@
 #include "RenderCommand.h"
 
 #include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "Options.h"
 #include "PageRange.h"
+#include "ParallelRender.h"
 #include "RenderModule.h"
+#include "RenderSettings.h"
 #include "document/PDDocument.h"
 #include "kvPDFDoc.h"
-#include "streams/MemoryDataStream.h"
 
 namespace {
 
 constexpr double kDefaultDpi = 150;
+// The exit status of a thread count out of range.
+constexpr int kBadJobs = 2;
 
-// The file name for page: the pattern's first %d replaced by the number.
-std::string OutputName(const std::string& pattern, int page) {
-  size_t at = pattern.find("%d");
-  if (at == std::string::npos) return pattern;
-  return pattern.substr(0, at) + std::to_string(page) + pattern.substr(at + 2);
-}
-
-bool ParseNumber(const std::string& text, double& value) {
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
   auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && ptr == text.data() + text.size();
 }
 
-// Pixels for a length in points at dpi: the covering whole number of pixels.
-int Pixels(double points, double dpi) {
-  return std::max(1, static_cast<int>(std::ceil(points * dpi / 72 - 0.01)));
+// Without -j, as many threads as the machine has processors.
+int DefaultJobs() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                     static_cast<unsigned>(ParallelRender::kMaxJobs)));
 }
 
-// Writes image as a binary PPM (P6).
-bool WritePpm(const QImage& image, const std::string& fileName) {
-  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
-  if (!file) return false;
-  std::fprintf(file, "P6\n%d %d\n255\n", rgb.width(), rgb.height());
-  const size_t rowBytes = static_cast<size_t>(rgb.width()) * 3;
-  bool complete = true;
-  if (static_cast<size_t>(rgb.bytesPerLine()) == rowBytes) {
-    complete = std::fwrite(rgb.constBits(), 1, rowBytes * static_cast<size_t>(rgb.height()),
-                           file) == rowBytes * static_cast<size_t>(rgb.height());
-  } else {
-    for (int y = 0; y < rgb.height() && complete; ++y) {
-      complete = std::fwrite(rgb.constScanLine(y), 1, rowBytes, file) == rowBytes;
-    }
+// The -j option; nullopt (after a message) when it is not a count from 1 to kMaxJobs.
+std::optional<int> JobsOption(const Options& options) {
+  auto text = options.Value("jobs");
+  if (!text) return DefaultJobs();
+  int jobs = 0;
+  if (!ParseNumber(*text, jobs) || jobs < 1 || jobs > ParallelRender::kMaxJobs) {
+    std::cerr << "orvex render: bad thread count '" << *text << "' (1 to "
+              << ParallelRender::kMaxJobs << ")\n";
+    return std::nullopt;
   }
-  return std::fclose(file) == 0 && complete;
+  return jobs;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Renders one page into image (resized as needed) and writes it; false (with a message)
-// when it fails.
-bool RenderPage(TkvPDFDocument& document, int page, double dpi, int rotation, bool direct,
-                const std::string& fileName, QImage& image) {
-  double width = 0, height = 0;
-  document.GetPageSize(page, TkvMeasurementUnit::muPoints, width, height);
-  bool turned = std::abs(rotation) % 180 == 90;
-  int pixelsWide = Pixels(turned ? height : width, dpi);
-  int pixelsHigh = Pixels(turned ? width : height, dpi);
-  if (image.width() != pixelsWide || image.height() != pixelsHigh) {
-    image = QImage(pixelsWide, pixelsHigh, QImage::Format_RGB32);
-  }
-  {
-    QPainter painter(&image);
-    if (direct) {
-      document.RenderPageDirect(painter, page, dpi, dpi, rotation);
-    } else {
-      TkvMemoryDataStream picture;
-      document.RenderPageToMetafile(picture, page, dpi, dpi);
-      document.DrawPageMetafile(painter, picture, rotation, pixelsWide, pixelsHigh);
-    }
-  }
-  bool written = EndsWith(fileName, ".ppm") ? WritePpm(image, fileName)
-                                            : image.save(QString::fromStdString(fileName));
-  if (!written) {
-    std::cerr << "orvex render: cannot write " << fileName << "\n";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int RunRenderCommand(int argc, char** argv) {
-  Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out"}, {"direct"});
-  if (!options.Ok() || options.Operands().size() != 1 || !options.Value("out")) {
-    if (!options.Ok()) std::cerr << "orvex render: " << options.Error() << "\n";
-    std::cerr << kRenderUsage;
-    return 1;
-  }
-  double dpi = kDefaultDpi, rotate = 0;
+// The settings from the options; nullopt (after a message) when one is malformed.
+std::optional<RenderSettings> SettingsOption(const Options& options) {
+  RenderSettings settings;
+  settings.Dpi = kDefaultDpi;
   if (auto text = options.Value("dpi");
-      text && (!ParseNumber(*text, dpi) || dpi <= 0 || dpi > 2400)) {
+      text && (!ParseNumber(*text, settings.Dpi) || settings.Dpi <= 0 || settings.Dpi > 2400)) {
     std::cerr << "orvex render: bad resolution '" << *text << "'\n";
-    return 1;
+    return std::nullopt;
   }
+  double rotate = 0;
   if (auto text = options.Value("rotate");
       text && (!ParseNumber(*text, rotate) || std::fmod(rotate, 90) != 0)) {
     std::cerr << "orvex render: the rotation must be a multiple of 90\n";
-    return 1;
+    return std::nullopt;
   }
-  int rotation = static_cast<int>(std::fmod(rotate, 360));
-  if (rotation < 0) rotation += 360;
-  PageRange range = PageRange::All();
-  if (auto text = options.Value("pages")) {
-    auto parsed = PageRange::Parse(*text);
-    if (!parsed) {
-      std::cerr << "orvex render: bad page range '" << *text << "'\n";
-      return 1;
-    }
-    range = *parsed;
-  }
+  settings.Rotation = static_cast<int>(std::fmod(rotate, 360));
+  if (settings.Rotation < 0) settings.Rotation += 360;
+  settings.Direct = options.Flag("direct");
+  settings.Timings = options.Flag("timings");
+  settings.Pattern = *options.Value("out");
+  return settings;
+}
 
-  TkvPDFDocument document;
+// Opens the file named on the command line with the --password option (one try); false
+// after a message when it cannot be opened.
+bool OpenDocument(TkvPDFDocument& document, const Options& options) {
   try {
     document.SetCMapFolder(QCoreApplication::applicationDirPath().toStdString() + "/cmaps");
     std::string password = options.Value("password").value_or("");
@@ -138,26 +86,42 @@ int RunRenderCommand(int argc, char** argv) {
     };
     if (!document.LoadFromFile(options.Operands()[0])) {
       std::cerr << "Encrypted PDF: Password required for loading\n";
-      return 1;
+      return false;
     }
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, char** argv) {
+  Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out", "jobs"},
+                  {"direct", "timings"}, {{"-j", "jobs"}});
+  if (!options.Ok() || options.Operands().size() != 1 || !options.Value("out")) {
+    if (!options.Ok()) std::cerr << "orvex render: " << options.Error() << "\n";
+    std::cerr << kRenderUsage;
     return 1;
   }
-
-  int failures = 0;
-  QImage image;  // reused from page to page
-  int32_t pages = document.Document() ? document.Document()->PagesFound() : 0;
-  for (int page : range.Pages(pages)) {
-    try {
-      if (!RenderPage(document, page, dpi, rotation, options.Flag("direct"),
-                      OutputName(*options.Value("out"), page), image)) {
-        ++failures;
-      }
-    } catch (const std::exception& error) {
-      std::cerr << "orvex render: page " << page << ": " << error.what() << "\n";
-      ++failures;
+  std::optional<int> jobs = JobsOption(options);
+  if (!jobs) return kBadJobs;
+  std::optional<RenderSettings> settings = SettingsOption(options);
+  if (!settings) return 1;
+  PageRange range = PageRange::All();
+  if (auto text = options.Value("pages")) {
+    auto parsed = PageRange::Parse(*text);
+    if (!parsed) {
+      std::cerr << "orvex render: bad page range '" << *text << "'\n";
+      return 1;
     }
+    range = *parsed;
   }
-  return failures ? 1 : 0;
+
+  TkvPDFDocument document;
+  if (!OpenDocument(document, options)) return 1;
+  int32_t pages = document.Document() ? document.Document()->PagesFound() : 0;
+  ParallelRender render(document, *settings, std::cerr);
+  return render.Run(range.Pages(pages), *jobs) ? 1 : 0;
 }
