@@ -15,7 +15,7 @@ TkvDataStream& TkvPrintRecordings::Recording(int pageNo) {
     return *kept->second;
   }
   auto recording = std::make_unique<TkvMemoryDataStream>();
-  FDocument->RenderPageToMetafile(*recording, pageNo, FDpiX, FDpiY, true);
+  FDocument->RenderPageToMetafile(*recording, pageNo, FDpiX, FDpiY);
   ++FRenders;
   if (FKeptBytes + recording->Size() <= FBudget) {
     FKeptBytes += recording->Size();

@@ -94,7 +94,6 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
     FCanvas = FPainterCanvas.get();
   } else {
     FRecording = std::make_unique<TkvPageRecording>(state.DeviceWidth, state.DeviceHeight);
-    FRecording->SetKeepGlyphFonts(FRecordGlyphFonts);
     FCanvas = FRecording.get();
   }
   QPainterPath page;
@@ -342,7 +341,7 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   }
   if (fill || stroke) {
     Paint(state, bounds.adjusted(-1, -1, 1, 1),
-          [&] { PaintGlyph(state, glyph, pixels, glyphToUser, userToPixels, fill, stroke); });
+          [&] { PaintGlyph(state, glyph, glyphToUser, userToPixels, fill, stroke); });
   }
   if (mode >= 4 && mode <= 7) {
     FTextClip.addPath(toPixels.map(glyph.Path));
@@ -351,22 +350,14 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
 }
 
 void TkvPDImageDevice::PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
-                                  int pixelSize, const QTransform& glyphToUser,
-                                  const QTransform& userToPixels, bool fill, bool stroke) {
+                                  const QTransform& glyphToUser, const QTransform& userToPixels,
+                                  bool fill, bool stroke) {
   QTransform toPixels = glyphToUser * userToPixels;
   if (fill && UsesPattern(state.FillColorSpace())) {
     FillWithPattern(glyph.Path, toPixels, state, true);
   } else if (fill) {
-    QColor color = ColorOf(state.GetFillRGB(), state.FillAlpha);
-    // Only text that is filled alone goes as text: a stroked outline has to match the fill.
-    const std::shared_ptr<const TkvGlyphFont>* font =
-        !stroke && glyph.Index != 0 && FCanvas->UsesGlyphFonts() ? &FGlyphSource->Font() : nullptr;
-    if (font && *font) {
-      FCanvas->FillFontGlyph(glyph.Id, glyph.Path, toPixels, color,
-                             TkvFontGlyph{*font, glyph.Index, pixelSize});
-    } else {
-      FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels, color);
-    }
+    FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
+                       ColorOf(state.GetFillRGB(), state.FillAlpha));
   }
   if (stroke && UsesPattern(state.StrokeColorSpace())) {
     QPainterPathStroker stroker(MakePen(state));
