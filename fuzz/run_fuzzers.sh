@@ -34,7 +34,8 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}" || exit 1
 python3 "$root/fuzz/make_seeds.py" "$build/seeds" "$root" "$root/../shared/corpus" \
   /usr/share/poppler/cMap || exit 1
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# intercept_tls_get_addr=0: see scripts/test.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 crashed=0
 printf '%-10s %14s %8s\n' target executions crashes
 for target in "${targets[@]}"; do
