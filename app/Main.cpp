@@ -565,9 +565,25 @@ void TfrmPDFReader::SetUpPrinter(TkvPDFPrinter& printer) {
 
 void TfrmPDFReader::PrintDocument() {
   if (!DocumentLoaded()) return;
-  TkvPDFPrinter printer(this);
-  SetUpPrinter(printer);
-  FViewer->Print(printer, true);
+  // The job runs on a thread of its own; its component goes once the job has ended.
+  auto* printer = new TkvPDFPrinter(this);
+  SetUpPrinter(*printer);
+  printer->SetShowSetupDialog(true);
+  connect(
+      printer, &TkvPDFPrinter::OnPrintProgress, SbMessage, [this](qint64 printed, qint64 sheets) {
+        SbMessage->setText(QStringLiteral("Printing sheet %1 of %2").arg(printed + 1).arg(sheets));
+      });
+  connect(printer, &TkvPDFPrinter::OnPrintFinished, this, [this, printer](bool) {
+    // A failure's message stays in the status bar; the progress goes.
+    if (printer->LastError().isEmpty()) SbMessage->clear();
+    printer->deleteLater();
+    --FPrintJobs;
+  });
+  if (printer->PrintInBackground()) {
+    ++FPrintJobs;
+  } else {
+    delete printer;
+  }
 }
 
 void TfrmPDFReader::PrintPreview() {

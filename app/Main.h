@@ -71,6 +71,8 @@ class TfrmPDFReader : public QMainWindow {
   // Called with the printer component of each print or preview before it starts (tests print
   // to a file, with a dialog of their own).
   std::function<void(TkvPDFPrinter&)> PreparePrinter;
+  // Print jobs started and not yet ended.
+  int PrintJobs() const { return FPrintJobs; }
 
   TkvPDFViewer* Viewer() const { return FViewer.get(); }
   // The rotate button's four pictures, for 0°, 90°, 180° and 270°.
@@ -170,6 +172,7 @@ class TfrmPDFReader : public QMainWindow {
   QStringList FArguments;
   int FParamIndex = 1;
   bool FFirstShow = true;
+  int FPrintJobs = 0;
   // While the zoom edit itself sets the zoom, the views that follow leave its text alone.
   bool FTypingZoom = false;
 };

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Whole-process wall time, peak memory and output size of printing a whole document into a PDF
 # file: the printer component (bench/print_bench, fitted to US-Letter, pages recorded at 600 dpi
-# and played as drawing) against Poppler's cairo road (`pdftocairo -pdf`, what GTK readers
-# print through), in one run: N rounds, the two commands interleaved in each, medians compared.
+# and played as drawing, text as text in embedded font subsets) against Poppler's cairo road
+# (`pdftocairo -pdf`, what GTK readers print through), in one run: N rounds, the two commands
+# interleaved in each, medians compared; the printout's size is also set against the source's.
 # (MuPDF's `mutool convert` to PDF refuses documents with Type 3 fonts, so it is no yardstick.)
 # Usage: bench/print_vs_peers.sh [FILE] [N]   (default: the corpus's GeoTopo file, 5 rounds)
+# PRINT_BENCH=path runs another build of print_bench (an older one, to compare).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 file="${1:-$root/../shared/corpus/GeoTopo-komprimiert.pdf}"
 rounds="${2:-5}"
-bench="$root/build/bin/print_bench"
+bench="${PRINT_BENCH:-$root/build/bin/print_bench}"
 [ -x "$bench" ] || { echo "build first: scripts/build" >&2; exit 1; }
 command -v pdftocairo >/dev/null || { echo "pdftocairo is not installed (scripts/setup)" >&2; exit 1; }
 out="$(mktemp -d)"
@@ -40,3 +42,5 @@ awk -v o="$(median "$out/orvex.log" 1)" -v p="$(median "$out/pdftocairo.log" 1)"
     -v ok="$(median "$out/orvex.log" 2)" -v pk="$(median "$out/pdftocairo.log" 2)" \
     -v ob="$(stat -c %s "$out/orvex.pdf")" -v pb="$(stat -c %s "$out/pdftocairo.pdf")" 'BEGIN {
   printf "orvex/pdftocairo: wall %.2f  memory %.2f  output size %.2f\n", o / p, ok / pk, ob / pb }'
+awk -v ob="$(stat -c %s "$out/orvex.pdf")" -v sb="$(stat -c %s "$file")" 'BEGIN {
+  printf "orvex output / source file: %.2f\n", ob / sb }'

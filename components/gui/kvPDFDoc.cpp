@@ -53,8 +53,9 @@ void TkvPDFDocument::OpenSavedFile(const std::string& fileName) {
 }
 
 void TkvPDFDocument::RenderPageToMetafile(TkvDataStream& stream, int pageNo, double dpiX,
-                                          double dpiY) {
+                                          double dpiY, bool glyphFonts) {
   TkvPDImageDevice device(&stream, true, FGlyphs.get());
+  device.SetRecordGlyphFonts(glyphFonts);
   RenderPage(device, pageNo, ShownPage(dpiX, dpiY, 0));
   stream.Seek(0, TkvSeekOrigin::soBeginning);
 }
@@ -66,7 +67,7 @@ QByteArray TkvPDFDocument::RecordPage(int pageNo, double dpiX, double dpiY) {
 }
 
 void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, int rotation,
-                                      int width, int height) {
+                                      int width, int height, TkvGlyphRunFonts* glyphFonts) {
   const auto size = static_cast<qsizetype>(std::max<int64_t>(stream.Size(), 0));
   QByteArray bytes;
   if (const uint8_t* memory = stream.Memory()) {
@@ -78,11 +79,11 @@ void TkvPDFDocument::DrawPageMetafile(QPainter& painter, TkvDataStream& stream, 
     bytes.resize(static_cast<qsizetype>(stream.Read(bytes.data(), bytes.size())));
   }
   stream.Seek(0, TkvSeekOrigin::soBeginning);
-  DrawPageRecording(painter, std::move(bytes), rotation, width, height);
+  DrawPageRecording(painter, std::move(bytes), rotation, width, height, glyphFonts);
 }
 
 void TkvPDFDocument::DrawPageRecording(QPainter& painter, QByteArray bytes, int rotation, int width,
-                                       int height) {
+                                       int height, TkvGlyphRunFonts* glyphFonts) {
   painter.save();
   // The picture lands in the painter's current coordinates: a viewer draws the part of a large
   // page it shows into a small image by translating the painter first.
@@ -102,7 +103,9 @@ void TkvPDFDocument::DrawPageRecording(QPainter& painter, QByteArray bytes, int 
                      QTransform::fromScale(width / std::max(turned.width(), 1e-6),
                                            height / std::max(turned.height(), 1e-6));
   TkvPainterCanvas canvas(painter, place * base, true);
+  canvas.SetGlyphRunFonts(glyphFonts);
   recording.Replay(canvas);
+  canvas.FlushGlyphRun();
   painter.restore();
 }
 

@@ -1,32 +1,18 @@
 #include "kvPDFPrinter.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
-#include <exception>
-#include <stdexcept>
 
 #include "kvAdvancedPrinterSettings.h"
 #include "kvPDFDoc.h"
-#include "kvPrintPlacement.h"
-#include "kvPrintRecordings.h"
+#include "kvPrintJob.h"
+#include "kvPrintOrder.h"
+#include "kvPrintWorker.h"
 #include "kvPrinterCapabilities.h"
-#include "streams/DataStream.h"
-
-struct TkvPDFPrinter::TJob {
-  TJob(QPrinter& printer, TkvPDFDocument& document)
-      : Printer(&printer), Recordings(document, printer.logicalDpiX(), printer.logicalDpiY()) {}
-
-  QPrinter* Printer;
-  QPainter Painter;
-  TkvPrintRecordings Recordings;
-  int Sheets = 0;
-};
 
 namespace {
 
@@ -75,6 +61,8 @@ TkvPDFPrinter::TkvPDFPrinter(QObject* parent)
 }
 
 TkvPDFPrinter::~TkvPDFPrinter() {
+  // A job still running is cancelled and waited for: it prints on this component's printer.
+  FWorker.reset();
   if (FPDFDocument) FPDFDocument->RemoveViewer(this);
 }
 
@@ -150,10 +138,10 @@ bool TkvPDFPrinter::RunPrintDialog() {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool TkvPDFPrinter::Print() {
+bool TkvPDFPrinter::PrepareOrder(TkvPrintOrder& order) {
   FLastError.clear();
   TkvPDFDocument* document = LoadedDocument();
-  if (!document) return false;
+  if (!document || FWorker) return false;
   if (FShowSetupDialog && !Execute()) return false;
   const int pageCount = document->PageCount();
   if (pageCount < 1) return false;
@@ -164,28 +152,63 @@ bool TkvPDFPrinter::Print() {
   ClampRange(FFromPage, FToPage, pageCount);
   FPrinter->setDocName(JobTitle());
   // The copies are printed here: the driver makes one of each sheet.
-  const int copies = std::max(FCopies, 1);
+  order.FromPage = FFromPage;
+  order.ToPage = FToPage;
+  order.Copies = std::max(FCopies, 1);
+  order.Collate = FCollate;
+  order.Scaling = FScaling;
+  order.AutoRotate = FAutoRotate;
   FCopies = 1;
   FPrinter->setCopyCount(1);
-  return RunJob(*FPrinter, [&] {
-    if (!FCollate) {
-      for (int page = FFromPage; page <= FToPage; ++page) PrintSheets(page, copies);
-      return;
-    }
-    for (int copy = 0; copy < copies; ++copy) {
-      for (int page = FFromPage; page <= FToPage; ++page) PrintSheets(page, 1);
-    }
-  });
+  return true;
+}
+
+bool TkvPDFPrinter::Print() {
+  TkvPrintOrder order;
+  return PrepareOrder(order) && RunJob(*FPrinter, order);
+}
+
+bool TkvPDFPrinter::PrintInBackground() {
+  TkvPrintOrder order;
+  if (!PrepareOrder(order)) return false;
+  // The worker's reports come back as calls queued to this object, which are dropped with
+  // it; the worker is joined before this object goes.
+  TkvPrintWorker::TCallbacks callbacks;
+  callbacks.Progress = [this](int64_t printed, int64_t sheets) {
+    QMetaObject::invokeMethod(
+        this, [this, printed, sheets] { emit OnPrintProgress(printed, sheets); },
+        Qt::QueuedConnection);
+  };
+  callbacks.Finished = [this](bool printed, const QString& error) {
+    QMetaObject::invokeMethod(
+        this, [this, printed, error] { EndBackgroundJob(printed, error); }, Qt::QueuedConnection);
+  };
+  FWorker = std::make_unique<TkvPrintWorker>(FPDFDocument->Source(), *FPrinter, order,
+                                             std::move(callbacks));
+  return true;
+}
+
+void TkvPDFPrinter::CancelPrint() {
+  if (FWorker) FWorker->Cancel();
+}
+
+void TkvPDFPrinter::EndBackgroundJob(bool printed, const QString& error) {
+  // The thread has nothing left to do but end.
+  FWorker.reset();
+  if (!error.isEmpty()) Fail(error);
+  emit OnPrintFinished(printed);
 }
 
 bool TkvPDFPrinter::PrintPage(int pageNo, int copies) {
-  if (FJob) {
-    PrintSheets(pageNo, copies);
-    return true;
-  }
   FLastError.clear();
-  if (!LoadedDocument()) return false;
-  return RunJob(*FPrinter, [&] { PrintSheets(pageNo, copies); });
+  TkvPDFDocument* document = LoadedDocument();
+  if (!document || FWorker) return false;
+  TkvPrintOrder order;
+  order.FromPage = order.ToPage = pageNo;
+  order.Copies = std::max(copies, 1);
+  order.Scaling = FScaling;
+  order.AutoRotate = FAutoRotate;
+  return RunJob(*FPrinter, order);
 }
 
 void TkvPDFPrinter::ShowPrintPreview(QWidget* parent) {
@@ -201,68 +224,22 @@ bool TkvPDFPrinter::PaintPreview(QPrinter& printer) {
   FLastError.clear();
   TkvPDFDocument* document = LoadedDocument();
   if (!document || document->PageCount() < 1) return false;
-  int fromPage = 1, toPage = document->PageCount();
+  TkvPrintOrder order;
+  order.ToPage = document->PageCount();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    fromPage = printer.fromPage();
-    toPage = printer.toPage();
+    order.FromPage = printer.fromPage();
+    order.ToPage = printer.toPage();
   }
-  ClampRange(fromPage, toPage, document->PageCount());
-  return RunJob(printer, [&] {
-    for (int page = fromPage; page <= toPage; ++page) PrintSheets(page, 1);
-  });
+  ClampRange(order.FromPage, order.ToPage, document->PageCount());
+  order.Scaling = FScaling;
+  order.AutoRotate = FAutoRotate;
+  return RunJob(printer, order);
 }
 
-bool TkvPDFPrinter::RunJob(QPrinter& printer, const std::function<void()>& body) {
-  if (!printer.isValid()) return Fail(tr("no printer is available"));
-  if (printer.resolution() > kMaxResolution) printer.setResolution(kMaxResolution);
-  FJob = std::make_unique<TJob>(printer, *LoadedDocument());
-  if (!FJob->Painter.begin(&printer)) {
-    FJob.reset();
-    return Fail(tr("the printer could not start the job"));
-  }
-  QString failure;
-  try {
-    body();
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-  }
-  // The sheets sent before a failure stay in the job.
-  const bool ended = FJob->Painter.end();
-  FJob.reset();
-  if (!failure.isEmpty()) return Fail(failure);
-  if (!ended || printer.printerState() == QPrinter::Error) {
-    return Fail(tr("the printer could not finish the job"));
-  }
-  return true;
-}
-
-void TkvPDFPrinter::PrintSheets(int pageNo, int copies) {
-  TkvDataStream& recording = FJob->Recordings.Recording(pageNo);
-  for (int copy = 0; copy < copies; ++copy) {
-    if (FJob->Sheets > 0 && !FJob->Printer->newPage()) {
-      throw std::runtime_error("the printer could not start a new sheet");
-    }
-    ++FJob->Sheets;
-    DrawPage(recording, pageNo);
-  }
-}
-
-void TkvPDFPrinter::DrawPage(TkvDataStream& recording, int pageNo) {
-  TkvPDFDocument& document = *LoadedDocument();
-  QPrinter& printer = *FJob->Printer;
-  double width = 0, height = 0;
-  document.GetPageSize(pageNo, TkvMeasurementUnit::muPoints, width, height);
-  const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-  const TkvPrintPlacement placement = TkvPrintPlacement::Place(
-      QSizeF(width, height), printable.size(), printer.logicalDpiX(), printer.logicalDpiY(),
-      FScaling, FAutoRotate, printable.width() > printable.height());
-  QPainter& painter = FJob->Painter;
-  painter.save();
-  painter.resetTransform();
-  painter.translate(placement.Target().topLeft());
-  document.DrawPageMetafile(painter, recording, placement.Rotation(), placement.Target().width(),
-                            placement.Target().height());
-  painter.restore();
+bool TkvPDFPrinter::RunJob(QPrinter& printer, const TkvPrintOrder& order) {
+  TkvPrintJob job(*LoadedDocument(), printer, order);
+  const QString failure = job.Run();
+  return failure.isEmpty() || Fail(failure);
 }
 
 bool TkvPDFPrinter::Fail(const QString& reason) {

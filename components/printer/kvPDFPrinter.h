@@ -9,14 +9,13 @@
 #include "kvCstPDFDoc.h"
 #include "kvPrinterTypes.h"
 
-class QPainter;
 class QPrinter;
 class QWidget;
 class TkvAdvancedPrinterSettings;
-class TkvDataStream;
 class TkvPDFDocument;
+class TkvPrintWorker;
 class TkvPrinterCapabilities;
-class TkvPrintRecordings;
+struct TkvPrintOrder;
 
 // Prints the document of a document component: the print dialog (page range, copies,
 // collation), then every page recorded once at the printer's resolution and played onto each
@@ -28,6 +27,10 @@ class TkvPrintRecordings;
 // A job that cannot start or that fails on the way (a printer error, a page that cannot be
 // rendered) ends with the sheets already sent and reports the reason once, through
 // OnPrintError and LastError.
+//
+// Print runs the job on the calling thread; PrintInBackground shows the dialog there and runs
+// the job on a worker thread with a document instance of its own, reporting by queued signals,
+// so that a user interface stays responsive while pages are recorded and played.
 class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   Q_OBJECT
 
@@ -39,9 +42,6 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   // The start of the job title of a document without a title of its own (the file name
   // follows).
   static inline const QString kJobTitlePrefix = QStringLiteral("Kestrova PDFPrinter - ");
-  // Finer than this, the parts of a page drawn as pixels (shadings, transparency) would cost
-  // more memory than paper shows.
-  static constexpr int kMaxResolution = 600;
 
   explicit TkvPDFPrinter(QObject* parent = nullptr);
   ~TkvPDFPrinter() override;
@@ -101,8 +101,16 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   // happens without a loaded document or when the dialog is cancelled. True when the job
   // printed.
   bool Print();
-  // Prints page pageNo copies times, each on its own sheet: within the job Print runs, or as
-  // a job of its own.
+  // Print's dialog and order, with the job on a worker thread: OnPrintProgress before each
+  // sheet, then OnPrintError when the job failed and OnPrintFinished, all queued to this
+  // object's thread. False, with no signal, when nothing is printed (no loaded document, the
+  // dialog cancelled, a job still running).
+  bool PrintInBackground();
+  // The running background job stops before its next sheet; OnPrintFinished(false) follows.
+  void CancelPrint();
+  // A background job is running.
+  bool Printing() const { return FWorker != nullptr; }
+  // Prints page pageNo copies times, each on its own sheet, as a job of its own.
   bool PrintPage(int pageNo, int copies);
   // Shows the document as Print would print it in a print preview dialog, whose Print button
   // prints it.
@@ -116,29 +124,31 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
  signals:
   // A job failed; message says why. Raised once per job.
   void OnPrintError(const QString& message);
+  // A background job is about to print sheet printed + 1 of sheets.
+  void OnPrintProgress(qint64 printed, qint64 sheets);
+  // A background job ended: printed when every sheet was printed.
+  void OnPrintFinished(bool printed);
 
  private:
-  // The printer a job draws on, the painter drawing, the recordings of its pages and the
-  // sheets begun so far.
-  struct TJob;
-
   // The bound document when it is loaded and can be recorded.
   TkvPDFDocument* LoadedDocument() const;
   // The dialog, shown with the component's range, copies and collation, which it then takes
   // back; false when cancelled.
   bool Execute();
   bool RunPrintDialog();
-  // Runs body as a job on printer; false, with the error raised, when it fails.
-  bool RunJob(QPrinter& printer, const std::function<void()>& body);
-  // Plays page pageNo onto a sheet of its own of the running job, copies times.
-  void PrintSheets(int pageNo, int copies);
-  void DrawPage(TkvDataStream& recording, int pageNo);
+  // What Print prints, after the dialog; false when nothing is to be printed.
+  bool PrepareOrder(TkvPrintOrder& order);
+  // Runs order as a job on printer on this thread; false, with the error raised, when it fails.
+  bool RunJob(QPrinter& printer, const TkvPrintOrder& order);
+  // The background job ended (on this object's thread).
+  void EndBackgroundJob(bool printed, const QString& error);
   bool Fail(const QString& reason);
 
   std::unique_ptr<QPrinter> FPrinter;
   std::unique_ptr<TkvPrinterCapabilities> FCapabilities;
   std::unique_ptr<TkvAdvancedPrinterSettings> FAdvancedSettings;
-  std::unique_ptr<TJob> FJob;
+  // The background job, which the printer outlives.
+  std::unique_ptr<TkvPrintWorker> FWorker;
   TkvPrintDialogHandler FDialogHandler;
   TkvCustomPDFDocument* FPDFDocument = nullptr;
 

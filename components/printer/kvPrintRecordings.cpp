@@ -15,7 +15,7 @@ TkvDataStream& TkvPrintRecordings::Recording(int pageNo) {
     return *kept->second;
   }
   auto recording = std::make_unique<TkvMemoryDataStream>();
-  FDocument->RenderPageToMetafile(*recording, pageNo, FDpiX, FDpiY);
+  FDocument->RenderPageToMetafile(*recording, pageNo, FDpiX, FDpiY, true);
   ++FRenders;
   if (FKeptBytes + recording->Size() <= FBudget) {
     FKeptBytes += recording->Size();

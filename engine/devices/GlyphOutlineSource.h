@@ -59,6 +59,10 @@ class TkvGlyphOutlineSource {
   // Whether any face was found for the font: without one no character has an outline.
   bool HasFace() const { return FProcessor != nullptr; }
   bool UsesSystemFont() const { return FSystem; }
+  // The face's index of the glyph of the last outline handed on.
+  uint32_t GlyphIndex() const { return FProcessor ? FProcessor->GlyphIndex() : 0; }
+  // The processor reading the font's program; nullptr without a face.
+  const TkvFontProcessor* Processor() const { return FProcessor.get(); }
 
  private:
   void OpenEmbedded(TkvPDFont& font);

@@ -56,5 +56,18 @@ const TkvGlyphSource::TGlyph& TkvGlyphSource::Glyph(uint16_t code, const std::st
                                   [&glyph](const TkvPointsList& points, bool evenOdd) {
                                     glyph.Path = ToPath(points, evenOdd);
                                   });
+  if (glyph.Found) glyph.Index = FOutlines.GlyphIndex();
   return glyph;
+}
+
+const std::shared_ptr<const TkvGlyphFont>& TkvGlyphSource::Font() {
+  const TkvFontProcessor* processor = FOutlines.Processor();
+  if (FFont || !processor) return FFont;
+  static std::atomic<uint64_t> nextId{1};
+  auto font = std::make_shared<TkvGlyphFont>();
+  font->Id = nextId++;
+  font->Program = processor->Program();
+  font->File = processor->ProgramFile();
+  FFont = std::move(font);
+  return FFont;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "devices/GlyphOutlineSource.h"
+#include "platform/PageCanvas.h"
 
 class TkvPDFont;
 
@@ -19,7 +20,8 @@ class TkvGlyphSource {
   struct TGlyph {
     QPainterPath Path;
     bool Found = false;
-    uint64_t Id = 0;  // names this outline for the glyph mask cache, unique in the process
+    uint64_t Id = 0;     // names this outline for the glyph mask cache, unique in the process
+    uint32_t Index = 0;  // the glyph's index in the font's program
   };
 
   explicit TkvGlyphSource(TkvPDFont& font);
@@ -27,8 +29,11 @@ class TkvGlyphSource {
   // The glyph of a character: by glyph name or character value as the font's kind asks.
   const TGlyph& Glyph(uint16_t code, const std::string& glyphName, int pixelSize);
   bool UsesSystemFont() const { return FOutlines.UsesSystemFont(); }
+  // The program the glyphs come from, copied at the first call; nullptr without one.
+  const std::shared_ptr<const TkvGlyphFont>& Font();
 
  private:
   TkvGlyphOutlineSource FOutlines;
+  std::shared_ptr<const TkvGlyphFont> FFont;
   std::unordered_map<TkvGlyphRequest, TGlyph, TkvGlyphRequestHash> FGlyphs;
 };

@@ -94,6 +94,7 @@ void TkvPDImageDevice::StartPage(int, const TkvPDState& state) {
     FCanvas = FPainterCanvas.get();
   } else {
     FRecording = std::make_unique<TkvPageRecording>(state.DeviceWidth, state.DeviceHeight);
+    FRecording->SetKeepGlyphFonts(FRecordGlyphFonts);
     FCanvas = FRecording.get();
   }
   QPainterPath page;
@@ -341,7 +342,7 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
   }
   if (fill || stroke) {
     Paint(state, bounds.adjusted(-1, -1, 1, 1),
-          [&] { PaintGlyph(state, glyph, glyphToUser, userToPixels, fill, stroke); });
+          [&] { PaintGlyph(state, glyph, pixels, glyphToUser, userToPixels, fill, stroke); });
   }
   if (mode >= 4 && mode <= 7) {
     FTextClip.addPath(toPixels.map(glyph.Path));
@@ -350,14 +351,22 @@ void TkvPDImageDevice::DrawChar(const TkvPDState& state, uint16_t code, double x
 }
 
 void TkvPDImageDevice::PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
-                                  const QTransform& glyphToUser, const QTransform& userToPixels,
-                                  bool fill, bool stroke) {
+                                  int pixelSize, const QTransform& glyphToUser,
+                                  const QTransform& userToPixels, bool fill, bool stroke) {
   QTransform toPixels = glyphToUser * userToPixels;
   if (fill && UsesPattern(state.FillColorSpace())) {
     FillWithPattern(glyph.Path, toPixels, state, true);
   } else if (fill) {
-    FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels,
-                       ColorOf(state.GetFillRGB(), state.FillAlpha));
+    QColor color = ColorOf(state.GetFillRGB(), state.FillAlpha);
+    // Only text that is filled alone goes as text: a stroked outline has to match the fill.
+    const std::shared_ptr<const TkvGlyphFont>* font =
+        !stroke && glyph.Index != 0 && FCanvas->UsesGlyphFonts() ? &FGlyphSource->Font() : nullptr;
+    if (font && *font) {
+      FCanvas->FillFontGlyph(glyph.Id, glyph.Path, toPixels, color,
+                             TkvFontGlyph{*font, glyph.Index, pixelSize});
+    } else {
+      FCanvas->FillGlyph(glyph.Id, glyph.Path, toPixels, color);
+    }
   }
   if (stroke && UsesPattern(state.StrokeColorSpace())) {
     QPainterPathStroker stroker(MakePen(state));

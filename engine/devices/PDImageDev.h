@@ -49,6 +49,10 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   TkvPDImageDevice(QPainter* painter, bool antiAlias, TkvGlyphSourceCache* glyphs);
   ~TkvPDImageDevice() override;
 
+  // Recordings made from now on keep the font program of each glyph filled as text, so that
+  // a printer can print it as text rather than as a shape.
+  void SetRecordGlyphFonts(bool record) { FRecordGlyphFonts = record; }
+
   void StartPage(int pageNumber, const TkvPDState& state) override;
   void EndPage() override;
   void SaveState(const TkvPDState& state) override;
@@ -79,7 +83,7 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   QPainterPath BuildPath(const TkvPDState& state, Qt::FillRule rule) const;
   QPen MakePen(const TkvPDState& state) const;
   // One glyph's fill and stroke, with colours or patterns.
-  void PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph,
+  void PaintGlyph(const TkvPDState& state, const TkvGlyphSource::TGlyph& glyph, int pixelSize,
                   const QTransform& glyphToUser, const QTransform& userToPixels, bool fill,
                   bool stroke);
   // The form's content on the canvas, clipped to its box.
@@ -132,6 +136,7 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   TkvDataStream* FOutput = nullptr;
   QPainter* FTarget = nullptr;
   bool FAntiAlias;
+  bool FRecordGlyphFonts = false;
   TkvGlyphSourceCache* FGlyphs;
   std::unique_ptr<TkvGlyphSourceCache> FOwnGlyphs;
   std::unique_ptr<TkvPageRecording> FRecording;

@@ -72,6 +72,11 @@ class TkvFontProcessor : public TkvObject {
   int PixelSize() const { return FPixelSize; }
   // The control box of the last glyph drawn.
   const TkvGlyphBox& GlyphBox() const { return FGlyphBox; }
+  // The face's index of the last glyph drawn.
+  uint32_t GlyphIndex() const { return FPrevGlyph; }
+  // The program the processor reads: its bytes, or the file they are in.
+  const std::vector<uint8_t>& Program() const { return FFontData; }
+  const std::string& ProgramFile() const { return FFontPath; }
 
   // The face of the program, opened on the first call; nullptr when FreeType rejects the
   // program. For lookups beyond DrawGlyph's modes (TkvGlyphLookup), which may select its

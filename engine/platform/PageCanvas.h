@@ -8,10 +8,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct TkvLayerBlend;
 struct TkvShadingPaint;
 struct TkvTilePaint;
+
+// The font program glyphs were drawn from, shared by the glyphs of one font: what a printer
+// needs to print them as text in that font rather than as shapes.
+struct TkvGlyphFont {
+  // Unique in the process: names the program for caches, wherever its copies go.
+  uint64_t Id = 0;
+  // The program's bytes, or the installed font file it was read from (face 0).
+  std::vector<uint8_t> Program;
+  std::string File;
+};
+
+// Where a glyph comes from in its font: the program, the glyph's index in it (as FreeType
+// counts them) and the pixels per em its outline was made at.
+struct TkvFontGlyph {
+  std::shared_ptr<const TkvGlyphFont> Font;
+  uint32_t Index = 0;
+  int PixelSize = 0;
+};
 
 // What the raster device draws a page on: paths, clips, images and glyphs, each with the
 // transform that takes it to the page's pixels (origin top left, y down). A painter canvas
@@ -33,6 +53,15 @@ class TkvPageCanvas {
   // One glyph: its outline in glyph pixels, glyphId naming that outline for caching.
   virtual void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                          const QColor& color) = 0;
+  // A glyph whose font is known: filled as FillGlyph fills it, unless the canvas draws text
+  // as text in its font (a printer).
+  virtual void FillFontGlyph(uint64_t glyphId, const QPainterPath& outline,
+                             const QTransform& transform, const QColor& color,
+                             const TkvFontGlyph&) {
+    FillGlyph(glyphId, outline, transform, color);
+  }
+  // Whether FillFontGlyph uses the font: a device need not find a glyph's font otherwise.
+  virtual bool UsesGlyphFonts() const { return false; }
   // Fills path with a smooth shading, rasterised at the resolution it is drawn at;
   // paintTransform takes the shading's space to the page's pixels. An empty path fills
   // the whole clip.

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint32_t kMagic = 0x4F525850;  // "ORXP"
-constexpr uint32_t kVersion = 3;
+constexpr uint32_t kVersion = 4;
 // Counts read from bytes beyond these are refused.
 constexpr uint32_t kMaxItems = 1u << 24;
 constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
@@ -340,6 +340,24 @@ void TkvPageRecording::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   FCommands.push_back({TKind::Glyph, 0, it->second, 0, transform, color.rgba()});
 }
 
+void TkvPageRecording::FillFontGlyph(uint64_t glyphId, const QPainterPath& outline,
+                                     const QTransform& transform, const QColor& color,
+                                     const TkvFontGlyph& glyph) {
+  auto [it, added] = FGlyphIndex.try_emplace(glyphId, static_cast<uint32_t>(FGlyphs.size()));
+  if (added) {
+    TGlyph kept{glyphId, outline};
+    if (FKeepGlyphFonts && glyph.Font) {
+      auto font = FFontIndex.try_emplace(glyph.Font->Id, static_cast<int32_t>(FFonts.size()));
+      if (font.second) FFonts.push_back(glyph.Font);
+      kept.Font = font.first->second;
+      kept.Index = glyph.Index;
+      kept.PixelSize = glyph.PixelSize;
+    }
+    FGlyphs.push_back(std::move(kept));
+  }
+  FCommands.push_back({TKind::Glyph, 0, it->second, 0, transform, color.rgba()});
+}
+
 void TkvPageRecording::FillShading(const QPainterPath& path, const QTransform& transform,
                                    const std::shared_ptr<const TkvShadingPaint>& paint,
                                    const QTransform& paintTransform, double opacity) {
@@ -446,10 +464,17 @@ void TkvPageRecording::Replay(TkvPageCanvas& canvas) const {
       case TKind::Image:
         canvas.DrawImage(FImages[c.Index], c.Transform, c.Opacity);
         break;
-      case TKind::Glyph:
-        canvas.FillGlyph(FGlyphs[c.Index].Id, FGlyphs[c.Index].Outline, c.Transform,
-                         QColor::fromRgba(c.Color));
+      case TKind::Glyph: {
+        const TGlyph& glyph = FGlyphs[c.Index];
+        if (glyph.Font < 0) {
+          canvas.FillGlyph(glyph.Id, glyph.Outline, c.Transform, QColor::fromRgba(c.Color));
+        } else {
+          canvas.FillFontGlyph(
+              glyph.Id, glyph.Outline, c.Transform, QColor::fromRgba(c.Color),
+              {FFonts[static_cast<size_t>(glyph.Font)], glyph.Index, glyph.PixelSize});
+        }
         break;
+      }
       case TKind::Shading: {
         const TPaintFill& fill = FPaintFills[c.Pen];
         canvas.FillShading(DrawnCopy(FPaths[c.Index]), c.Transform, FShadings[fill.Paint],
@@ -490,10 +515,20 @@ QByteArray TkvPageRecording::ToBytes() const {
   for (const QPen& pen : FPens) WritePen(out, pen);
   out.Put(static_cast<uint32_t>(FImages.size()));
   for (const QImage& image : FImages) WriteImage(out, image);
+  out.Put(static_cast<uint32_t>(FFonts.size()));
+  for (const auto& font : FFonts) {
+    out.Put(font->Id);
+    out.PutBlob(QByteArray::fromRawData(reinterpret_cast<const char*>(font->Program.data()),
+                                        static_cast<qsizetype>(font->Program.size())));
+    out.PutBlob(QByteArray::fromStdString(font->File));
+  }
   out.Put(static_cast<uint32_t>(FGlyphs.size()));
   for (const TGlyph& glyph : FGlyphs) {
     out.Put(glyph.Id);
     out.PutPath(glyph.Outline);
+    out.Put(glyph.Font);
+    out.Put(glyph.Index);
+    out.Put(glyph.PixelSize);
   }
   out.Put(static_cast<uint32_t>(FShadings.size()));
   for (const auto& paint : FShadings) WriteShading(out, *paint);
@@ -580,8 +615,20 @@ bool TkvPageRecording::Read(const QByteArray& bytes, int depth) {
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FPens.push_back(ReadPen(in));
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FImages.push_back(ReadImage(in));
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
-    auto id = in.Get<uint64_t>();
-    FGlyphs.push_back({id, in.GetPath()});
+    auto font = std::make_shared<TkvGlyphFont>();
+    font->Id = in.Get<uint64_t>();
+    const QByteArray program = in.GetBlob();
+    font->Program.assign(program.begin(), program.end());
+    font->File = in.GetBlob().toStdString();
+    FFonts.push_back(std::move(font));
+  }
+  for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {
+    TGlyph glyph{in.Get<uint64_t>(), in.GetPath()};
+    glyph.Font = in.Get<int32_t>();
+    glyph.Index = in.Get<uint32_t>();
+    glyph.PixelSize = in.Get<int32_t>();
+    if (glyph.Font < -1 || glyph.Font >= static_cast<int64_t>(FFonts.size())) in.Fail();
+    FGlyphs.push_back(std::move(glyph));
   }
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) FShadings.push_back(ReadShading(in));
   for (uint32_t i = in.Count(); i > 0 && !in.Failed(); --i) {

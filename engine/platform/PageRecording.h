@@ -34,6 +34,13 @@ class TkvPageRecording : public TkvPageCanvas {
   void DrawImage(const QImage& image, const QTransform& transform, double opacity) override;
   void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                  const QColor& color) override;
+  // Keeps the glyph's font when the recording keeps fonts (SetKeepGlyphFonts); replayed as
+  // FillFontGlyph.
+  void FillFontGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
+                     const QColor& color, const TkvFontGlyph& glyph) override;
+  bool UsesGlyphFonts() const override { return FKeepGlyphFonts; }
+  // Whether the glyphs' font programs are kept (and go into the bytes): for a printer.
+  void SetKeepGlyphFonts(bool keep) { FKeepGlyphFonts = keep; }
   void FillShading(const QPainterPath& path, const QTransform& transform,
                    const std::shared_ptr<const TkvShadingPaint>& paint,
                    const QTransform& paintTransform, double opacity) override;
@@ -87,6 +94,10 @@ class TkvPageRecording : public TkvPageCanvas {
   struct TGlyph {
     uint64_t Id;
     QPainterPath Outline;
+    // Where the glyph is in its font, when the font is kept: an index into FFonts, or -1.
+    int32_t Font = -1;
+    uint32_t Index = 0;
+    int32_t PixelSize = 0;
   };
 
   // How a shading or tiling fill places its paint.
@@ -121,6 +132,9 @@ class TkvPageRecording : public TkvPageCanvas {
   qsizetype FImageBytes = 0;
   std::vector<TGlyph> FGlyphs;
   std::unordered_map<uint64_t, uint32_t> FGlyphIndex;
+  bool FKeepGlyphFonts = false;
+  std::vector<std::shared_ptr<const TkvGlyphFont>> FFonts;
+  std::unordered_map<uint64_t, int32_t> FFontIndex;  // by TkvGlyphFont::Id
   // Shading paints, each kept once however often it fills, and the fills that use them.
   std::vector<std::shared_ptr<const TkvShadingPaint>> FShadings;
   std::unordered_map<const TkvShadingPaint*, uint32_t> FShadingIndex;

@@ -1,11 +1,13 @@
 #include "platform/PainterCanvas.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/GlyphMaskCache.h"
+#include "platform/GlyphRunFonts.h"
 #include "platform/LayerBlend.h"
 #include "platform/LayerCompositor.h"
 #include "platform/PageRecording.h"
@@ -105,6 +107,7 @@ TkvPainterCanvas::TkvPainterCanvas(QPainter& painter, const QTransform& pageToTa
 }
 
 TkvPainterCanvas::~TkvPainterCanvas() {
+  FlushGlyphRun();
   // Layers left open are dropped; only the device's own painter is the caller's.
   while (!FLayers.empty()) {
     FLayers.back()->Painter->end();
@@ -114,18 +117,21 @@ TkvPainterCanvas::~TkvPainterCanvas() {
 
 void TkvPainterCanvas::ClipPath(const QPainterPath& path, const QTransform& transform,
                                 Qt::ClipOperation operation) {
+  FlushGlyphRun();
   FPainter->setTransform(transform * FPageToTarget);
   FPainter->setClipPath(path, operation);
 }
 
 void TkvPainterCanvas::FillPath(const QPainterPath& path, const QTransform& transform,
                                 const QColor& color) {
+  FlushGlyphRun();
   FPainter->setTransform(transform * FPageToTarget);
   FPainter->fillPath(path, color);
 }
 
 void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& transform,
                                   const QPen& pen) {
+  FlushGlyphRun();
   QTransform total = transform * FPageToTarget;
   FPainter->setTransform(total);
   double scale = std::sqrt(std::fabs(total.determinant()));
@@ -141,6 +147,7 @@ void TkvPainterCanvas::StrokePath(const QPainterPath& path, const QTransform& tr
 }
 
 void TkvPainterCanvas::DrawImage(const QImage& image, const QTransform& transform, double opacity) {
+  FlushGlyphRun();
   QTransform total = transform * FPageToTarget;
   // Device pixels per image pixel along the image's rows and columns.
   double across = std::hypot(total.m11(), total.m12());
@@ -173,6 +180,7 @@ const QImage& TkvPainterCanvas::Shrunk(const QImage& image, int width, int heigh
 
 void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
                                  const QTransform& transform, const QColor& color) {
+  FlushGlyphRun();
   QTransform total = transform * FPageToTarget;
   // In a knockout layer a glyph replaces only its own shape, which a mask blit cannot.
   bool knockout = !FLayers.empty() && FLayers.back()->Knockout;
@@ -204,6 +212,64 @@ void TkvPainterCanvas::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
   FPainter->drawImage(QPoint(static_cast<int>(std::floor(total.dx())) + mask.Left,
                              static_cast<int>(std::floor(total.dy())) + mask.Top),
                       mask.Coloured);
+}
+
+bool TkvPainterCanvas::UsesGlyphFonts() const {
+  // Text goes as text only where the device takes text (the PDF that printers are given);
+  // pixels, layers drawn as pixels included, take shapes.
+  const QPaintEngine* engine = FPainter->paintEngine();
+  return FGlyphRunFonts && engine && engine->type() == QPaintEngine::Pdf;
+}
+
+void TkvPainterCanvas::FillFontGlyph(uint64_t glyphId, const QPainterPath& outline,
+                                     const QTransform& transform, const QColor& color,
+                                     const TkvFontGlyph& glyph) {
+  QRawFont font = UsesGlyphFonts() && glyph.Font
+                      ? FGlyphRunFonts->Font(*glyph.Font, glyph.Index, glyph.PixelSize)
+                      : QRawFont();
+  if (!font.isValid()) {
+    FillGlyph(glyphId, outline, transform, color);
+    return;
+  }
+  // The outline was made at the font's size in glyph pixels, as a glyph run draws it. Glyphs
+  // in a row that differ only in where they stand go as one run: one piece of text, rather
+  // than a piece of text and a painter state each.
+  const QTransform total = transform * FPageToTarget;
+  if (FGlyphRun && !FGlyphRun->Takes(font, color, total)) FlushGlyphRun();
+  if (!FGlyphRun) FGlyphRun = std::make_unique<TGlyphRun>(font, color, total);
+  FGlyphRun->Add(glyph.Index, total);
+  if (FGlyphRun->Indexes.size() >= kMaxRunGlyphs) FlushGlyphRun();
+}
+
+TkvPainterCanvas::TGlyphRun::TGlyphRun(const QRawFont& font, const QColor& color,
+                                       const QTransform& origin)
+    : Font(font),
+      Color(color),
+      Origin(origin),
+      ToGlyphs(QTransform(origin.m11(), origin.m12(), origin.m21(), origin.m22(), 0, 0)
+                   .inverted(&Invertible)) {}
+
+bool TkvPainterCanvas::TGlyphRun::Takes(const QRawFont& font, const QColor& color,
+                                        const QTransform& total) const {
+  return Invertible && font == Font && color == Color && total.m11() == Origin.m11() &&
+         total.m12() == Origin.m12() && total.m21() == Origin.m21() && total.m22() == Origin.m22();
+}
+
+void TkvPainterCanvas::TGlyphRun::Add(uint32_t index, const QTransform& total) {
+  Indexes.append(index);
+  Positions.append(ToGlyphs.map(QPointF(total.dx() - Origin.dx(), total.dy() - Origin.dy())));
+}
+
+void TkvPainterCanvas::FlushGlyphRun() {
+  if (!FGlyphRun) return;
+  QGlyphRun run;
+  run.setRawFont(FGlyphRun->Font);
+  run.setGlyphIndexes(FGlyphRun->Indexes);
+  run.setPositions(FGlyphRun->Positions);
+  FPainter->setTransform(FGlyphRun->Origin);
+  FPainter->setPen(FGlyphRun->Color);
+  FPainter->drawGlyphRun(QPointF(0, 0), run);
+  FGlyphRun.reset();
 }
 
 QRect TkvPainterCanvas::DrawableArea(const QPainterPath& path, const QTransform& toDevice) const {
@@ -259,6 +325,7 @@ void TkvPainterCanvas::FillInBands(const QPainterPath& devicePath, const QRect& 
 void TkvPainterCanvas::FillShading(const QPainterPath& path, const QTransform& transform,
                                    const std::shared_ptr<const TkvShadingPaint>& paint,
                                    const QTransform& paintTransform, double opacity) {
+  FlushGlyphRun();
   if (!paint) return;
   QTransform toDevice = transform * FPageToTarget;
   QRect area = DrawableArea(path, toDevice);
@@ -300,6 +367,7 @@ void TkvPainterCanvas::FillTiling(const QPainterPath& path, const QTransform& tr
                                   const std::shared_ptr<const TkvTilePaint>& tile,
                                   const QTransform& patternToPixels, const QColor& stencil,
                                   double opacity) {
+  FlushGlyphRun();
   if (!tile || path.isEmpty()) return;
   QTransform toDevice = transform * FPageToTarget;
   QRect area = DrawableArea(path, toDevice);
@@ -320,6 +388,7 @@ void TkvPainterCanvas::FillTiling(const QPainterPath& path, const QTransform& tr
 }
 
 void TkvPainterCanvas::BeginLayer(const QRectF& bounds, bool knockout) {
+  FlushGlyphRun();
   if (FLayers.size() >= kMaxLayers) {
     ++FFlatLayers;
     return;
@@ -354,6 +423,7 @@ void TkvPainterCanvas::BeginLayer(const QRectF& bounds, bool knockout) {
 }
 
 void TkvPainterCanvas::EndLayer(const TkvLayerBlend& blend) {
+  FlushGlyphRun();
   if (FFlatLayers > 0) {
     --FFlatLayers;
     return;

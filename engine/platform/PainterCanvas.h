@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "platform/PageCanvas.h"
 
+class TkvGlyphRunFonts;
 class TkvTileRaster;
 struct TkvSoftMaskPaint;
 
@@ -29,8 +31,20 @@ class TkvPainterCanvas : public TkvPageCanvas {
 
   ~TkvPainterCanvas() override;
 
-  void Save() override { FPainter->save(); }
-  void Restore() override { FPainter->restore(); }
+  // On a device that is not pixels (a printer), glyphs whose font is known are drawn as text
+  // in fonts from fonts, which must outlive the painting; without, every glyph is a shape.
+  void SetGlyphRunFonts(TkvGlyphRunFonts* fonts) { FGlyphRunFonts = fonts; }
+  // Draws the glyphs gathered for a run of text: before the painter is used elsewhere.
+  void FlushGlyphRun();
+
+  void Save() override {
+    FlushGlyphRun();
+    FPainter->save();
+  }
+  void Restore() override {
+    FlushGlyphRun();
+    FPainter->restore();
+  }
   void ClipPath(const QPainterPath& path, const QTransform& transform,
                 Qt::ClipOperation operation) override;
   void FillPath(const QPainterPath& path, const QTransform& transform,
@@ -39,6 +53,9 @@ class TkvPainterCanvas : public TkvPageCanvas {
   void DrawImage(const QImage& image, const QTransform& transform, double opacity) override;
   void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
                  const QColor& color) override;
+  void FillFontGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,
+                     const QColor& color, const TkvFontGlyph& glyph) override;
+  bool UsesGlyphFonts() const override;
   void FillShading(const QPainterPath& path, const QTransform& transform,
                    const std::shared_ptr<const TkvShadingPaint>& paint,
                    const QTransform& paintTransform, double opacity) override;
@@ -53,6 +70,24 @@ class TkvPainterCanvas : public TkvPageCanvas {
   // image averaged down to width by height. Pages often draw one image many times at one
   // size (a logo, a tiled background): the last one made is kept.
   const QImage& Shrunk(const QImage& image, int width, int height);
+
+  // Glyphs of one font and colour, at one size and slant, gathered to be drawn as one run:
+  // positions in the glyph space of the first, whose transform places the run.
+  struct TGlyphRun {
+    TGlyphRun(const QRawFont& font, const QColor& color, const QTransform& origin);
+    // Whether a glyph placed by total can join the run.
+    bool Takes(const QRawFont& font, const QColor& color, const QTransform& total) const;
+    void Add(uint32_t index, const QTransform& total);
+
+    QRawFont Font;
+    QColor Color;
+    QTransform Origin;
+    bool Invertible = false;
+    QTransform ToGlyphs;
+    QList<quint32> Indexes;
+    QList<QPointF> Positions;
+  };
+  static constexpr qsizetype kMaxRunGlyphs = 4096;
 
   // A layer being drawn: its pixels over a rectangle of the surface below, and the
   // painter and placement that drawing went to before it.
@@ -107,6 +142,8 @@ class TkvPainterCanvas : public TkvPageCanvas {
   QTransform FPageToTarget;
   bool FAntiAlias;
   int FNesting;
+  TkvGlyphRunFonts* FGlyphRunFonts = nullptr;
+  std::unique_ptr<TGlyphRun> FGlyphRun;
   std::vector<std::unique_ptr<TLayer>> FLayers;
   // Layers begun beyond kMaxLayers, drawn straight on the innermost one.
   int FFlatLayers = 0;

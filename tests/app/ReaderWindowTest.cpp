@@ -626,6 +626,8 @@ void TfrmPDFReaderTest::printWithTheDialog() {
     reader.Control("BtnPrint").click();
   }
   QCOMPARE(dialogs, 1);
+  // The job runs on a thread of its own.
+  QTRY_COMPARE(reader.Window().PrintJobs(), 0);
   QCOMPARE(QFileInfo::exists(output), confirm);
   if (confirm) {
     TkvPDFDocument printed;
@@ -649,6 +651,7 @@ void TfrmPDFReaderTest::printFailureGoesToTheStatusBar() {
   };
   QVERIFY(reader.Open(files.Pages("two.pdf", 2)));
   reader.Control("BtnPrint").click();
+  QTRY_COMPARE(reader.Window().PrintJobs(), 0);
   QVERIFY2(reader.StatusMessage().startsWith(QStringLiteral("Printing failed: ")),
            qPrintable(reader.StatusMessage()));
   QVERIFY(reader.Messages.isEmpty());

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "PdfBuilder.h"
+#include "TestSupport.h"
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
@@ -80,6 +81,49 @@ std::string TextPage() {
       "0 0 0 RG 0.5 w 72 380 m 540 380 l S 1 w 72 360 m 540 360 l S "
       "0.2 0.3 0.8 rg 72 200 m 300 330 l 540 200 l h f";
   return PagesOf({"/MediaBox [0 0 612 792]"}, {content});
+}
+
+std::string EmbeddedFontsPage() {
+  PdfBuilder pdf;
+  pdf.OnePageTree(
+      "/MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R /F2 6 0 R "
+      "/F3 7 0 R /F4 13 0 R >> >>");
+  pdf.Stream(4, "",
+             "0 0 0 rg BT /F1 72 Tf 72 650 Td (ABC) Tj /F2 72 Tf 72 -150 Td (!\"#) Tj "
+             "1 Tr 0 0 1 RG 2 w /F1 72 Tf 0 -150 Td (CAB) Tj 0 Tr /F3 72 Tf 0 -150 Td (aa) Tj /F4 "
+             "72 Tf 300 0 Td (#!) Tj ET");
+  pdf.Object(5,
+             "<< /Type /Font /Subtype /TrueType /BaseFont /Bars /FirstChar 65 /LastChar 67 "
+             "/Widths [1000 1000 1000] /FontDescriptor 8 0 R /Encoding /WinAnsiEncoding >>");
+  pdf.Object(8,
+             "<< /Type /FontDescriptor /FontName /Bars /Flags 32 /FontBBox [0 0 1000 1000] "
+             "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>");
+  pdf.Stream(9, "", TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/tt_unicode.ttf"));
+  pdf.Object(6,
+             "<< /Type /Font /Subtype /Type1 /BaseFont /CffBars /FirstChar 33 /LastChar 35 "
+             "/Widths [1000 1000 1000] /FontDescriptor 10 0 R >>");
+  pdf.Object(10,
+             "<< /Type /FontDescriptor /FontName /CffBars /Flags 4 /FontBBox [0 0 1000 1000] "
+             "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile3 11 0 R "
+             ">>");
+  pdf.Stream(11, "/Subtype /Type1C",
+             TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff"));
+  pdf.Object(7,
+             "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
+             "0.001 0 0] /CharProcs << /a 12 0 R >> /Encoding << /Differences [97 /a] >> "
+             "/FirstChar 97 /LastChar 97 /Widths [1000] >>");
+  pdf.Stream(12, "", "1000 0 0 0 1000 1000 d1 100 100 800 800 re f");
+  // A second program of the same family, as a subset made for other pages would be.
+  pdf.Object(13,
+             "<< /Type /Font /Subtype /Type1 /BaseFont /CffBars /FirstChar 33 /LastChar 35 "
+             "/Widths [1000 1000 1000] /FontDescriptor 14 0 R >>");
+  pdf.Object(14,
+             "<< /Type /FontDescriptor /FontName /CffBars /Flags 4 /FontBBox [0 0 1000 1000] "
+             "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile3 15 0 R "
+             ">>");
+  pdf.Stream(15, "/Subtype /Type1C",
+             TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff"));
+  return pdf.Build();
 }
 
 std::string TitledPages(int pages, const std::string& infoTitle) {

@@ -22,6 +22,10 @@ std::string NumberedPages(int count);
 std::string BlackPages(const std::vector<std::string>& mediaBoxes, int rotate = 0);
 // One US-Letter page of running text in Helvetica and Times, with ruled lines.
 std::string TextPage();
+// One US-Letter page of text in embedded fonts: a TrueType program and two copies of one bare
+// CFF program (two fonts of one family) filled, the TrueType one stroked as well, and a Type 3
+// font.
+std::string EmbeddedFontsPage();
 // pages US-Letter pages; infoTitle, when not empty, becomes the document's /Title.
 std::string TitledPages(int pages, const std::string& infoTitle);
 // A page tree that claims three pages but holds one: pages 2 and 3 cannot be rendered.

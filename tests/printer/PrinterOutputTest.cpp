@@ -1,9 +1,13 @@
-// What reaches the printer: a well-formed file, and pages drawn as outlines and paths rather
-// than as pictures, so that a printed text page at 300 dpi is the source page at 300 dpi.
+// What reaches the printer: a well-formed file, text as text in embedded subsets of its fonts
+// and paths as paths rather than pictures, so that a printed text page at 300 dpi is the source
+// page at 300 dpi; and the pixels of a page drawn on screen are the same whether or not its
+// recording kept its fonts.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +15,8 @@
 #include "PrintDocuments.h"
 #include "kvPDFDoc.h"
 #include "kvPDFPrinter.h"
+#include "platform/GlyphRunFonts.h"
+#include "streams/MemoryDataStream.h"
 
 namespace {
 
@@ -56,6 +62,7 @@ TEST(PrinterOutputTest, PrintedFilesPassQpdfCheck) {
     bool Collate;
   } const cases[] = {
       {"a text page", TextPage(), 1, false},
+      {"embedded fonts", EmbeddedFontsPage(), 1, false},
       {"collated copies", NumberedPages(3), 2, true},
       {"turned pages", BlackPages({"[0 0 792 612]", "[0 0 200 500]"}, 270), 1, false}};
   for (const auto& c : cases) {
@@ -68,27 +75,77 @@ TEST(PrinterOutputTest, PrintedFilesPassQpdfCheck) {
   }
 }
 
-TEST(PrinterOutputTest, TextAndLinesArePrintedAsOutlinesNotPictures) {
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Fonts a program can be had for go to the printer as embedded fonts (Qt writes each as a
+// TrueType subset); Type 3 glyphs and stroked text go as shapes.
+TEST(PrinterOutputTest, TextIsPrintedAsTextInEmbeddedFonts) {
+  struct {
+    const char* Name;
+    std::string Pdf;
+    int Fonts;
+  } const cases[] = {{"installed fonts standing in", TextPage(), 2},
+                     {"embedded TrueType and CFF, Type 3, stroked", EmbeddedFontsPage(), 3}};
+  for (const auto& c : cases) {
+    QTemporaryDir directory;
+    const QString printed = PrintDocument(directory, c.Pdf, 1, false);
+    ASSERT_FALSE(printed.isEmpty()) << c.Name;
+    const QByteArray bytes = ReadAll(printed);
+    EXPECT_FALSE(bytes.contains("/Subtype /Image")) << c.Name << ": the page holds a picture";
+    EXPECT_EQ(bytes.count("/FontFile2"), c.Fonts) << c.Name;
+  }
+}
+
+// Printed text can be found and copied in the printout.
+TEST(PrinterOutputTest, PrintedTextCanBeExtracted) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
   QTemporaryDir directory;
   const QString printed = PrintDocument(directory, TextPage(), 1, false);
   ASSERT_FALSE(printed.isEmpty());
-  QFile file(printed);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "the printed page holds a picture";
-  EXPECT_GT(bytes.size(), 1000);
+  QString text;
+  ASSERT_EQ(RunProgram(pdftotext, {printed, "-"}, &text), 0);
+  EXPECT_TRUE(text.contains("Line 20: the quick brown fox jumps over the lazy dog"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("Printed pages keep their text")) << text.toStdString();
+}
+
+// A recording that keeps its fonts draws the same pixels as one that does not, with or without
+// the fonts a printer would use: only a printer's device takes text.
+TEST(PrinterOutputTest, PixelsAreTheSameWhetherOrNotFontsAreKept) {
+  for (const std::string& pdf : {TextPage(), EmbeddedFontsPage()}) {
+    std::unique_ptr<TkvPDFDocument> document = Open(pdf);
+    ASSERT_TRUE(document->IsLoaded());
+    auto draw = [&](bool keepFonts, TkvGlyphRunFonts* fonts) {
+      QImage image(850, 1100, QImage::Format_RGB32);
+      TkvMemoryDataStream recording;
+      document->RenderPageToMetafile(recording, 1, 100, 100, keepFonts);
+      QPainter painter(&image);
+      document->DrawPageMetafile(painter, recording, 0, image.width(), image.height(), fonts);
+      return image;
+    };
+    TkvGlyphRunFonts fonts;
+    const QImage plain = draw(false, nullptr);
+    EXPECT_TRUE(draw(true, nullptr) == plain);
+    EXPECT_TRUE(draw(true, &fonts) == plain);
+  }
 }
 
 // The printed text page and its source drawn at 300 dpi by the same renderer match pixel for
 // pixel (compare_renders.py forgives a pixel's shift); glyphs that went to the printer as
 // pictures at any lower resolution would not.
-TEST(PrinterOutputTest, APrintedTextPageMatchesItsSourceAt300Dpi) {
+class PrintedTextTest : public testing::TestWithParam<std::string (*)()> {};
+
+TEST_P(PrintedTextTest, MatchesItsSourceAt300Dpi) {
   const QString compare = QStringLiteral(ORVEX_SHARED_DIR "/tools/compare_renders.py");
   if (!QFile::exists(compare) || !QFile::exists("/usr/bin/python3")) {
     GTEST_SKIP() << "compare_renders.py is not there";
   }
   QTemporaryDir directory;
-  const QString printed = PrintDocument(directory, TextPage(), 1, false);
+  const QString printed = PrintDocument(directory, GetParam()(), 1, false);
   ASSERT_FALSE(printed.isEmpty());
   QDir(directory.path()).mkdir("source");
   QDir(directory.path()).mkdir("printed");
@@ -110,5 +167,7 @@ TEST(PrinterOutputTest, APrintedTextPageMatchesItsSourceAt300Dpi) {
       0);
   EXPECT_TRUE(report.contains("pages 1 match 1 ")) << report.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PrintedTextTest, testing::Values(&TextPage, &EmbeddedFontsPage));
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The printer component's background job: a worker thread with a document instance of its own
+// records and plays the pages onto the printer while the thread that started it goes on
+// working with its own instance, and hears of the job only through queued signals.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "PdfBuilder.h"
+#include "kvPDFDoc.h"
+#include "kvPDFPrinter.h"
+#include "streams/MemoryDataStream.h"
+
+namespace {
+
+// pages pages of text in a size of their own, with line art.
+std::string TextPages(int pages) {
+  PdfBuilder pdf;
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    const int page = 10 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    pdf.Object(page,
+               "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(page + 1) + " 0 R >>")
+        .Stream(page + 1, "",
+                "BT /F1 " + std::to_string(14 + 2 * i) + " Tf 40 700 Td (Page " +
+                    std::to_string(i + 1) + " printed on a worker) Tj ET 0 0 1 RG 3 w 40 " +
+                    std::to_string(100 + 40 * i) + " m 560 100 l S");
+  }
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+      .Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) +
+                     " /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> >>")
+      .Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  return pdf.Build();
+}
+
+QImage Picture(TkvPDFDocument& document, int page) {
+  QImage image(153, 198, QImage::Format_RGB32);
+  TkvMemoryDataStream recording;
+  document.RenderPageToMetafile(recording, page, 72, 72);
+  QPainter painter(&image);
+  document.DrawPageMetafile(painter, recording, 0, image.width(), image.height());
+  return image;
+}
+
+double GreyDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x)
+      sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  }
+  return sum / (a.width() * a.height());
+}
+
+}  // namespace
+
+TEST(PrintJobTest, TheJobPrintsOnAWorkerWhileThisThreadKeepsWorking) {
+  constexpr int kPages = 8;
+  const std::string pdf = TextPages(kPages);
+  TkvPDFDocument document;
+  TkvMemoryDataStream bytes{std::string_view(pdf)};
+  ASSERT_TRUE(document.LoadFromStream(bytes));
+  QTemporaryDir directory;
+  const QString output = directory.filePath("printed.pdf");
+  TkvPDFPrinter printer;
+  printer.SetPDFDocument(&document);
+  printer.SetShowSetupDialog(false);
+  printer.SetScaling(TkvPDFPageScaling::psFitPage);
+  printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.Printer().setOutputFileName(output);
+  printer.Printer().setPageLayout(
+      QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  int progress = 0, finished = 0;
+  bool printed = false;
+  QObject::connect(&printer, &TkvPDFPrinter::OnPrintProgress, [&] { ++progress; });
+  QObject::connect(&printer, &TkvPDFPrinter::OnPrintFinished, [&](bool ok) {
+    ++finished;
+    printed = ok;
+  });
+  ASSERT_TRUE(printer.PrintInBackground());
+  // This thread renders with its own instance meanwhile: the job is known to be running until
+  // its end is delivered here, so at least one page is drawn while it runs.
+  int drawn = 0;
+  while (printer.Printing()) {
+    const QImage picture = Picture(document, drawn % kPages + 1);
+    EXPECT_FALSE(picture.isNull());
+    ++drawn;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_GE(drawn, 1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(printed) << printer.LastError().toStdString();
+  EXPECT_EQ(progress, kPages);
+
+  TkvPDFDocument result;
+  ASSERT_TRUE(result.LoadFromFile(QFile::encodeName(output).toStdString()));
+  ASSERT_EQ(result.PageCount(), kPages);
+  for (int page = 1; page <= kPages; ++page) {
+    EXPECT_LT(GreyDifference(Picture(result, page), Picture(document, page)), 4) << page;
+  }
+}
