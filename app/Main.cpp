@@ -257,6 +257,13 @@ void TfrmPDFReader::CreateClientArea() {
   SbMessage = new QLabel;
   SbMessage->setObjectName(QStringLiteral("SbMessage"));
   statusBar()->addWidget(SbMessage, 1);
+  BtnCancelPrint = new QToolButton;
+  BtnCancelPrint->setObjectName(QStringLiteral("BtnCancelPrint"));
+  BtnCancelPrint->setText(QStringLiteral("Cancel printing"));
+  BtnCancelPrint->setAutoRaise(true);
+  BtnCancelPrint->hide();
+  connect(BtnCancelPrint, &QToolButton::clicked, this, &TfrmPDFReader::CancelPrinting);
+  statusBar()->addPermanentWidget(BtnCancelPrint);
 }
 
 void TfrmPDFReader::CreateShortcuts() {
@@ -573,17 +580,25 @@ void TfrmPDFReader::PrintDocument() {
       printer, &TkvPDFPrinter::OnPrintProgress, SbMessage, [this](qint64 printed, qint64 sheets) {
         SbMessage->setText(QStringLiteral("Printing sheet %1 of %2").arg(printed + 1).arg(sheets));
       });
-  connect(printer, &TkvPDFPrinter::OnPrintFinished, this, [this, printer](bool) {
+  connect(printer, &TkvPDFPrinter::OnPrintFinished, this, [this, printer](bool printed) {
     // A failure's message stays in the status bar; the progress goes.
-    if (printer->LastError().isEmpty()) SbMessage->clear();
+    if (printer->LastError().isEmpty()) {
+      SbMessage->setText(printed ? QString() : QStringLiteral("Printing cancelled"));
+    }
     printer->deleteLater();
-    --FPrintJobs;
+    std::erase(FPrintJobs, printer);
+    BtnCancelPrint->setVisible(!FPrintJobs.empty());
   });
   if (printer->PrintInBackground()) {
-    ++FPrintJobs;
+    FPrintJobs.push_back(printer);
+    BtnCancelPrint->show();
   } else {
     delete printer;
   }
+}
+
+void TfrmPDFReader::CancelPrinting() {
+  for (TkvPDFPrinter* printer : FPrintJobs) printer->CancelPrint();
 }
 
 void TfrmPDFReader::PrintPreview() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "kvViewerTypes.h"
 
@@ -72,7 +73,10 @@ class TfrmPDFReader : public QMainWindow {
   // to a file, with a dialog of their own).
   std::function<void(TkvPDFPrinter&)> PreparePrinter;
   // Print jobs started and not yet ended.
-  int PrintJobs() const { return FPrintJobs; }
+  int PrintJobs() const { return static_cast<int>(FPrintJobs.size()); }
+  // Every running print job stops before its next sheet ("Cancel printing" in the status bar,
+  // shown while jobs run).
+  void CancelPrinting();
 
   TkvPDFViewer* Viewer() const { return FViewer.get(); }
   // The rotate button's four pictures, for 0°, 90°, 180° and 270°.
@@ -135,6 +139,7 @@ class TfrmPDFReader : public QMainWindow {
   QToolButton* BtnOpenfile = nullptr;
   QToolButton* BtnSaveFile = nullptr;
   QToolButton* BtnPrint = nullptr;
+  QToolButton* BtnCancelPrint = nullptr;
   QToolButton* BtnActualSize = nullptr;
   QToolButton* btnFitWidth = nullptr;
   QToolButton* BtnFitPage = nullptr;
@@ -172,7 +177,8 @@ class TfrmPDFReader : public QMainWindow {
   QStringList FArguments;
   int FParamIndex = 1;
   bool FFirstShow = true;
-  int FPrintJobs = 0;
+  // The components of the running print jobs; each goes once its job has ended.
+  std::vector<TkvPDFPrinter*> FPrintJobs;
   // While the zoom edit itself sets the zoom, the views that follow leave its text alone.
   bool FTypingZoom = false;
 };

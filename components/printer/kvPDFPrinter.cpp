@@ -1,6 +1,7 @@
 #include "kvPDFPrinter.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 
 #include "kvAdvancedPrinterSettings.h"
 #include "kvPDFDoc.h"
+#include "kvPreviewPages.h"
 #include "kvPrintJob.h"
 #include "kvPrintOrder.h"
 #include "kvPrintWorker.h"
@@ -212,12 +214,27 @@ bool TkvPDFPrinter::PrintPage(int pageNo, int copies) {
 }
 
 void TkvPDFPrinter::ShowPrintPreview(QWidget* parent) {
-  if (!LoadedDocument()) return;
+  TkvPDFDocument* document = LoadedDocument();
+  if (!document || FPreviewPages) return;
+  FLastError.clear();
   FPrinter->setDocName(JobTitle());
-  QPrintPreviewDialog dialog(FPrinter.get(), parent);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* printer) { PaintPreview(*printer); });
-  dialog.exec();
+  TkvPrintJob::LimitResolution(*FPrinter);
+  TkvPreviewPages pages;
+  FPreviewPages = &pages;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString failure = pages.Record(FPDFDocument->Source(), document->PageCount(),
+                                       FPrinter->logicalDpiX(), FPrinter->logicalDpiY());
+  QGuiApplication::restoreOverrideCursor();
+  // The document may have been closed while the pages were recorded.
+  if (failure.isEmpty() && LoadedDocument()) {
+    QPrintPreviewDialog dialog(FPrinter.get(), parent);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { PaintPreview(*printer); });
+    dialog.exec();
+  } else if (!failure.isEmpty()) {
+    Fail(failure);
+  }
+  FPreviewPages = nullptr;
 }
 
 bool TkvPDFPrinter::PaintPreview(QPrinter& printer) {
@@ -238,6 +255,10 @@ bool TkvPDFPrinter::PaintPreview(QPrinter& printer) {
 
 bool TkvPDFPrinter::RunJob(QPrinter& printer, const TkvPrintOrder& order) {
   TkvPrintJob job(*LoadedDocument(), printer, order);
+  if (FPreviewPages) {
+    job.SetRecordings(
+        [pages = FPreviewPages](int pageNo) -> TkvDataStream& { return pages->Recording(pageNo); });
+  }
   const QString failure = job.Run();
   return failure.isEmpty() || Fail(failure);
 }

@@ -13,6 +13,7 @@ class QPrinter;
 class QWidget;
 class TkvAdvancedPrinterSettings;
 class TkvPDFDocument;
+class TkvPreviewPages;
 class TkvPrintWorker;
 class TkvPrinterCapabilities;
 struct TkvPrintOrder;
@@ -113,10 +114,12 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   // Prints page pageNo copies times, each on its own sheet, as a job of its own.
   bool PrintPage(int pageNo, int copies);
   // Shows the document as Print would print it in a print preview dialog, whose Print button
-  // prints it.
+  // prints it. The pages are recorded first on a thread of their own (this thread keeps
+  // handling events but user input meanwhile); the dialog only plays them.
   void ShowPrintPreview(QWidget* parent = nullptr);
   // Draws the pages a preview (or any printer given) shows: the printer's page range when it
-  // has one, else every page, once each. True when every page was drawn.
+  // has one, else every page, once each. True when every page was drawn. Inside
+  // ShowPrintPreview it plays the pages recorded for it; called alone, it records them here.
   bool PaintPreview(QPrinter& printer);
 
   void DocumentMessage(int message, TkvCustomPDFDocument& document) override;
@@ -149,6 +152,8 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   std::unique_ptr<TkvAdvancedPrinterSettings> FAdvancedSettings;
   // The background job, which the printer outlives.
   std::unique_ptr<TkvPrintWorker> FWorker;
+  // The pages recorded for the preview on show, if one is.
+  TkvPreviewPages* FPreviewPages = nullptr;
   TkvPrintDialogHandler FDialogHandler;
   TkvCustomPDFDocument* FPDFDocument = nullptr;
 

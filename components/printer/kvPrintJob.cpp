@@ -24,11 +24,15 @@ QString Tr(const char* text) {
 TkvPrintJob::TkvPrintJob(TkvPDFDocument& document, QPrinter& printer, const TkvPrintOrder& order)
     : FDocument(&document), FPrinter(&printer), FOrder(order) {}
 
+void TkvPrintJob::LimitResolution(QPrinter& printer) {
+  if (printer.resolution() > kMaxResolution) printer.setResolution(kMaxResolution);
+}
+
 QString TkvPrintJob::Run(const TProgress& progress) {
   QPrinter& printer = *FPrinter;
   FStopped = false;
   if (!printer.isValid()) return Tr("no printer is available");
-  if (printer.resolution() > kMaxResolution) printer.setResolution(kMaxResolution);
+  LimitResolution(printer);
   // The printer embeds the fonts of the text as the job ends: they outlive the painter.
   TkvGlyphRunFonts fonts;
   QPainter painter;
@@ -46,6 +50,10 @@ QString TkvPrintJob::Run(const TProgress& progress) {
 QString TkvPrintJob::PrintSheets(QPainter& painter, TkvGlyphRunFonts& fonts,
                                  const TProgress& progress) {
   TkvPrintRecordings recordings(*FDocument, FPrinter->logicalDpiX(), FPrinter->logicalDpiY());
+  const TRecordings recordingOf =
+      FRecordings ? FRecordings : [&recordings](int page) -> TkvDataStream& {
+    return recordings.Recording(page);
+  };
   const int64_t sheets = FOrder.Sheets();
   TkvDataStream* recording = nullptr;
   int recordedPage = 0;
@@ -58,7 +66,7 @@ QString TkvPrintJob::PrintSheets(QPainter& painter, TkvGlyphRunFonts& fonts,
       // A page's copies in a row are played from one recording, whatever the budget. A page
       // that cannot be recorded ends the job before its sheet is begun.
       const int page = FOrder.PageOfSheet(sheet);
-      if (!recording || page != recordedPage) recording = &recordings.Recording(page);
+      if (!recording || page != recordedPage) recording = &recordingOf(page);
       recordedPage = page;
       if (sheet > 0 && !FPrinter->newPage()) {
         throw std::runtime_error("the printer could not start a new sheet");

@@ -27,7 +27,17 @@ class TkvPrintJob {
   // the job there.
   using TProgress = std::function<bool(int64_t printed, int64_t sheets)>;
 
+  // Where the recordings come from when they were made beforehand (on another thread):
+  // the page's recording, rewound, or an exception for a page that has none.
+  using TRecordings = std::function<TkvDataStream&(int pageNo)>;
+
   TkvPrintJob(TkvPDFDocument& document, QPrinter& printer, const TkvPrintOrder& order);
+
+  // The resolution jobs print at on printer: its own, up to kMaxResolution.
+  static void LimitResolution(QPrinter& printer);
+  // The job plays these recordings instead of recording the pages itself; they must have been
+  // made at the printer's resolution as LimitResolution leaves it.
+  void SetRecordings(TRecordings recordings) { FRecordings = std::move(recordings); }
 
   // Prints the order: empty when the job ended as it should (every sheet printed, or stopped
   // by progress), else why it failed. The sheets sent before a failure stay in the job.
@@ -42,5 +52,6 @@ class TkvPrintJob {
   TkvPDFDocument* FDocument;
   QPrinter* FPrinter;
   TkvPrintOrder FOrder;
+  TRecordings FRecordings;
   bool FStopped = false;
 };

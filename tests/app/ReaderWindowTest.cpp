@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "Main.h"
@@ -100,6 +101,21 @@ void Drop(QWidget& target, const QStringList& files) {
   QCoreApplication::sendEvent(&target, &enter);
   QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &drop);
+}
+
+// Calls act with the print preview dialog once it is up: its pages are recorded on a worker
+// first, while events go on.
+void WhenPreviewShows(std::function<void(QPrintPreviewDialog&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*dialog);
+  });
+  poll->start();
 }
 
 }  // namespace
@@ -666,15 +682,41 @@ void TfrmPDFReaderTest::printPreviewShowsTheDocument() {
   QVERIFY(reader.Show());
   QVERIFY(reader.Open(files.Pages("four.pdf", 4)));
   int pages = -1;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
-    dialog->reject();
+  WhenPreviewShows([&](QPrintPreviewDialog& dialog) {
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+    dialog.reject();
   });
   QVERIFY(QTest::qWaitForWindowActive(&reader.Window()));
   QTest::keySequence(&reader.Window(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
   QCOMPARE(pages, 4);
+}
+
+void TfrmPDFReaderTest::printingCanBeCancelled() {
+  ReaderDocuments files;
+  ReaderWindow reader;
+  QVERIFY(reader.Show());
+  const QString output = files.Path("cancelled.pdf");
+  reader.Window().PreparePrinter = [&](TkvPDFPrinter& printer) {
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(output);
+    printer.SetDialogHandler([](TkvPDFPrinter&, QPrinter&) { return true; });
+  };
+  QToolButton& cancel = reader.Control("BtnCancelPrint");
+  QVERIFY(cancel.isHidden());
+  QVERIFY(reader.Open(files.Pages("many.pdf", 60)));
+  reader.Control("BtnPrint").click();
+  QCOMPARE(reader.Window().PrintJobs(), 1);
+  QVERIFY(!cancel.isHidden());
+  // The job stops before its next sheet: it cannot get through 60 pages before this click.
+  cancel.click();
+  QTRY_COMPARE(reader.Window().PrintJobs(), 0);
+  QVERIFY(cancel.isHidden());
+  QCOMPARE(reader.StatusMessage(), QStringLiteral("Printing cancelled"));
+  QVERIFY(reader.Messages.isEmpty());
+  TkvPDFDocument printed;
+  if (printed.LoadFromFile(QFile::encodeName(output).toStdString())) {
+    QVERIFY(printed.PageCount() < 60);
+  }
 }
 
 void TfrmPDFReaderTest::documentPropertiesShowTheInformationOnly() {

@@ -35,5 +35,6 @@ class TfrmPDFReaderTest : public QObject {
   void printWithTheDialog();
   void printFailureGoesToTheStatusBar();
   void printPreviewShowsTheDocument();
+  void printingCanBeCancelled();
   void documentPropertiesShowTheInformationOnly();
 };

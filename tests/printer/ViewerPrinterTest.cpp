@@ -73,15 +73,19 @@ TEST(ViewerPrinterTest, ThePreviewDialogShowsEveryPage) {
   TkvPDFPrinter printer;
   printer.SetPDFDocument(document.get());
   int pages = -1;
-  QTimer::singleShot(0, [&] {
+  // The pages are recorded on a worker before the dialog shows; events go on meanwhile.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
+    poll.stop();
     if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
       preview->updatePreview();
       pages = preview->pageCount();
     }
     dialog->reject();
   });
+  poll.start(10);
   printer.ShowPrintPreview();
   EXPECT_EQ(pages, 3);
 }

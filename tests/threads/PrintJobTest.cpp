@@ -17,6 +17,7 @@
 #include "PdfBuilder.h"
 #include "kvPDFDoc.h"
 #include "kvPDFPrinter.h"
+#include "kvPreviewPages.h"
 #include "streams/MemoryDataStream.h"
 
 namespace {
@@ -106,4 +107,35 @@ TEST(PrintJobTest, TheJobPrintsOnAWorkerWhileThisThreadKeepsWorking) {
   for (int page = 1; page <= kPages; ++page) {
     EXPECT_LT(GreyDifference(Picture(result, page), Picture(document, page)), 4) << page;
   }
+}
+
+TEST(PrintJobTest, PreviewPagesAreRecordedOnAWorkerWhileEventsGoOn) {
+  constexpr int kPages = 3;
+  const std::string pdf = TextPages(kPages);
+  TkvDocumentSource source;
+  source.Bytes = std::make_shared<const std::vector<uint8_t>>(pdf.begin(), pdf.end());
+  TkvPDFDocument document;
+  ASSERT_TRUE(document.LoadFromSource(source));
+  bool handled = false;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [&] { handled = true; }, Qt::QueuedConnection);
+  TkvPreviewPages pages;
+  // One page more than the document has: it fails alone, with the document's reason.
+  ASSERT_EQ(pages.Record(source, kPages + 1, 72, 72), QString());
+  EXPECT_TRUE(handled);
+  // The same drawing as this thread's own recording (the bytes name fonts per instance).
+  for (int page = 1; page <= kPages; ++page) {
+    QImage made(153, 198, QImage::Format_RGB32);
+    QPainter painter(&made);
+    document.DrawPageMetafile(painter, pages.Recording(page), 0, made.width(), made.height());
+    painter.end();
+    EXPECT_EQ(made, Picture(document, page)) << page;
+  }
+  EXPECT_THROW(pages.Recording(kPages + 1), std::runtime_error);
+  EXPECT_THROW(pages.Recording(kPages + 2), std::runtime_error);
+
+  TkvDocumentSource broken;
+  broken.Bytes = std::make_shared<const std::vector<uint8_t>>(10, uint8_t{'x'});
+  EXPECT_FALSE(pages.Record(broken, 1, 72, 72).isEmpty());
+  EXPECT_FALSE(pages.Record(TkvDocumentSource{}, 1, 72, 72).isEmpty());
 }

@@ -1,0 +1,64 @@
+#include "kvPreviewPages.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include "kvPDFDoc.h"
+#include "streams/MemoryDataStream.h"
+
+TkvPreviewPages::TkvPreviewPages() = default;
+
+TkvPreviewPages::~TkvPreviewPages() = default;
+
+QString TkvPreviewPages::Record(const TkvDocumentSource& source, int pageCount, double dpiX,
+                                double dpiY) {
+  FPages.clear();
+  QEventLoop loop;
+  QString failure;
+  // The pages are this thread's again once the worker has been joined.
+  std::thread worker([&] {
+    failure = RecordPages(source, pageCount, dpiX, dpiY);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  return failure;
+}
+
+QString TkvPreviewPages::RecordPages(const TkvDocumentSource& source, int pageCount, double dpiX,
+                                     double dpiY) {
+  // The instance goes on the thread that used it.
+  auto document = std::make_unique<TkvPDFDocument>();
+  try {
+    if (source.Empty() || !document->LoadFromSource(source)) {
+      return QCoreApplication::translate("TkvPDFPrinter", "the document could not be read again");
+    }
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+  for (int pageNo = 1; pageNo <= pageCount; ++pageNo) {
+    TPage& page = FPages[pageNo];
+    try {
+      auto recording = std::make_unique<TkvMemoryDataStream>();
+      document->RenderPageToMetafile(*recording, pageNo, dpiX, dpiY, true);
+      page.Recording = std::move(recording);
+    } catch (const std::exception& error) {
+      page.Error = error.what();
+    }
+  }
+  return {};
+}
+
+TkvDataStream& TkvPreviewPages::Recording(int pageNo) {
+  auto page = FPages.find(pageNo);
+  if (page == FPages.end()) {
+    throw std::runtime_error("page " + std::to_string(pageNo) + " was not prepared");
+  }
+  if (!page->second.Recording) throw std::runtime_error(page->second.Error);
+  page->second.Recording->Seek(0, TkvSeekOrigin::soBeginning);
+  return *page->second.Recording;
+}
