@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr size_t kMaxDecodedBytes = size_t{1} << 20;
+// Enough for every path of a decoder to run many times over; more only slows the runs down.
+constexpr size_t kMaxDecodedBytes = size_t{1} << 18;
 constexpr size_t kMaxBytewise = size_t{1} << 16;
 
 TkvMemoryStream* StreamOver(std::string_view bytes) {

@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TkvPDImageJPX::TRequest request;
     request.WantAlpha = alpha;
     request.ColorComponents = alpha ? 3 : 0;
-    request.MaxSamples = int64_t{1} << 22;
+    // Smaller than a page's bound: the bound is checked the same way before decoding, and
+    // inputs that fit decode in milliseconds, which keeps the executions per second up.
+    request.MaxSamples = int64_t{1} << 18;
     image.Decode(std::string(reinterpret_cast<const char*>(data), size), request);
   }
   return 0;
