@@ -47,8 +47,8 @@ std::vector<CorpusEntry> CorpusEntries() {
     std::string path = Field(record, "path");
     std::string pages = Field(record, "pages");
     if (path.empty() || pages.empty()) continue;
-    entries.push_back({path.substr(path.rfind('/') + 1), std::stoi(pages),
-                       Field(record, "encrypted") == "true"});
+    entries.push_back(
+        {path.substr(path.rfind('/') + 1), std::stoi(pages), Field(record, "encrypted") == "true"});
   }
   return entries;
 }

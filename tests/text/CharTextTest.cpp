@@ -140,7 +140,8 @@ TEST(CharTextTest, FontsOfNoUse) {
             "/DescendantFonts [7 0 R] >>",
             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry "
             "(Adobe) /Ordering (Identity) /Supplement 0 >> >>",
-            "\\000A\\377\\377\\000B", {u"A B"}},
+            "\\000A\\377\\377\\000B",
+            {u"A B"}},
            {"a ToUnicode map that is not a stream",
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 12 >>",
             "",
@@ -168,8 +169,7 @@ TEST(CharTextTest, TextTheProgramTells) {
   std::string cff = TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff");
   std::string ttf = TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/cid.ttf");
   PdfBuilder objects;
-  objects
-      .Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /BarsType1C /FontDescriptor 7 0 R >>")
+  objects.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /BarsType1C /FontDescriptor 7 0 R >>")
       .Object(7, "<< /Type /FontDescriptor /FontName /BarsType1C /Flags 4 /FontFile3 8 0 R >>")
       .Stream(8, "/Subtype /Type1C", cff)
       .Object(9,
@@ -181,8 +181,8 @@ TEST(CharTextTest, TextTheProgramTells) {
               "/CIDToGIDMap /Identity >>")
       .Object(11, "<< /Type /FontDescriptor /FontName /Bars /Flags 4 /FontFile2 12 0 R >>")
       .Stream(12, "", ttf);
-  LoadedDocument loaded(OnePage(ShowAt(10, 150, "!\"#", 10, "/F2") +
-                                    "BT /F3 10 Tf 10 100 Td <0001000200030004> Tj ET",
-                                "/F2 6 0 R /F3 9 0 R", objects));
+  LoadedDocument loaded(OnePage(
+      ShowAt(10, 150, "!\"#", 10, "/F2") + "BT /F3 10 Tf 10 100 Td <0001000200030004> Tj ET",
+      "/F2 6 0 R /F3 9 0 R", objects));
   EXPECT_EQ(loaded.Lines(), (std::vector<std::u16string>{u"ABC", u"ABC"}));
 }

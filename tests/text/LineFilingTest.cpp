@@ -31,12 +31,11 @@ TEST(LineFilingTest, BlankBetweenStringsApart) {
     double Gap;  // points between the end of "Hello" and the start of "World"
     const char16_t* Line;
   };
-  for (Case c : {Case{24, 3, u"Hello World"}, Case{24, 2.1, u"Hello World"},
-                 Case{24, 1.9, u"HelloWorld"}, Case{24, 0, u"HelloWorld"},
-                 Case{24, -1.9, u"HelloWorld"}, Case{24, -2.1, u"Hello World"},
-                 Case{10, 1.1, u"Hello World"}, Case{10, 0.9, u"HelloWorld"},
-                 Case{10, -1.9, u"HelloWorld"}, Case{10, -40, u"Hello World"},
-                 Case{6, 0.7, u"Hello World"}, Case{6, 0.5, u"HelloWorld"}}) {
+  for (Case c :
+       {Case{24, 3, u"Hello World"}, Case{24, 2.1, u"Hello World"}, Case{24, 1.9, u"HelloWorld"},
+        Case{24, 0, u"HelloWorld"}, Case{24, -1.9, u"HelloWorld"}, Case{24, -2.1, u"Hello World"},
+        Case{10, 1.1, u"Hello World"}, Case{10, 0.9, u"HelloWorld"}, Case{10, -1.9, u"HelloWorld"},
+        Case{10, -40, u"Hello World"}, Case{6, 0.7, u"Hello World"}, Case{6, 0.5, u"HelloWorld"}}) {
     double hello = HelveticaWidth("Hello") * c.Size;
     std::string content = "BT /F1 " + Number(c.Size) + " Tf 1 0 0 1 10 100 Tm (Hello) Tj " +
                           Number(hello + c.Gap) + " 0 Td (World) Tj ET";
@@ -137,9 +136,8 @@ TEST(LineFilingTest, GlyphsWithoutOutlineHaveEmptyBoxes) {
   objects.Object(6,
                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
                  "[1 /uni2603] >> >>");
-  LoadedDocument loaded(
-      OnePage(ShowAt(10, 100, "H", 10) + ShowAt(17.22, 100, "\\001", 10, "/F2"), "/F2 6 0 R",
-              objects));
+  LoadedDocument loaded(OnePage(ShowAt(10, 100, "H", 10) + ShowAt(17.22, 100, "\\001", 10, "/F2"),
+                                "/F2 6 0 R", objects));
   std::vector<TkvLine> lines = loaded.Document().PageLines(1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Text(), u"H\u2603");

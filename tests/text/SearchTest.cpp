@@ -72,8 +72,9 @@ TEST(SearchTest, RectanglesInViewerPixels) {
 // A page turned by /Rotate is searched as the viewer shows it: turned.
 TEST(SearchTest, RectanglesOnATurnedPage) {
   PdfBuilder pdf;
-  pdf.OnePageTree("/MediaBox [0 0 200 200] /Rotate 90 /Contents 4 0 R /Resources << /Font << "
-                  "/F1 5 0 R >> >>")
+  pdf.OnePageTree(
+         "/MediaBox [0 0 200 200] /Rotate 90 /Contents 4 0 R /Resources << /Font << "
+         "/F1 5 0 R >> >>")
       .Stream(4, "", ShowAt(10, 100, "Hello", 10))
       .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   LoadedDocument loaded(pdf.Build());
