@@ -52,7 +52,9 @@ def tools_missing():
 
 
 def run_under_xvfb():
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", system_python(),
+    # -noreset: by default the server resets when its last client leaves, and a reader started
+    # right after the previous one ended cannot connect while it does.
+    command = ["xvfb-run", "-a", "-s", "-noreset -screen 0 1280x1024x24", system_python(),
                os.path.abspath(__file__), "--inside"] + sys.argv[1:]
     return subprocess.run(command, timeout=600).returncode
 
