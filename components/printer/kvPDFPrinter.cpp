@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "kvPrintOrder.h"
 #include "kvPrintWorker.h"
 #include "kvPrinterCapabilities.h"
+#include "kvUserInputHold.h"
 
 namespace {
 
@@ -221,20 +223,42 @@ void TkvPDFPrinter::ShowPrintPreview(QWidget* parent) {
   TkvPrintJob::LimitResolution(*FPrinter);
   TkvPreviewPages pages;
   FPreviewPages = &pages;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString failure = pages.Record(FPDFDocument->Source(), document->PageCount(),
-                                       FPrinter->logicalDpiX(), FPrinter->logicalDpiY());
-  QGuiApplication::restoreOverrideCursor();
+  const QString failure = RecordPreviewPages(pages, *document, parent);
   // The document may have been closed while the pages were recorded.
-  if (failure.isEmpty() && LoadedDocument()) {
+  if (!failure.isEmpty()) {
+    Fail(failure);
+  } else if (!pages.Stopped() && LoadedDocument()) {
     QPrintPreviewDialog dialog(FPrinter.get(), parent);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { PaintPreview(*printer); });
     dialog.exec();
-  } else if (!failure.isEmpty()) {
-    Fail(failure);
   }
   FPreviewPages = nullptr;
+}
+
+QString TkvPDFPrinter::RecordPreviewPages(TkvPreviewPages& pages, TkvPDFDocument& document,
+                                          QWidget* parent) {
+  const int pageCount = document.PageCount();
+  // Shown only when the recording takes a while; its Cancel button is the only input the
+  // application takes meanwhile.
+  QProgressDialog progress(tr("Preparing the print preview..."), tr("Cancel"), 0, pageCount,
+                           parent);
+  progress.setObjectName(QStringLiteral("PreviewProgress"));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(kPreviewProgressDelay);
+  progress.setAutoReset(false);
+  progress.setAutoClose(false);
+  progress.setValue(0);
+  TkvUserInputHold hold(&progress);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString failure = pages.Record(FPDFDocument->Source(), pageCount, FPrinter->logicalDpiX(),
+                                       FPrinter->logicalDpiY(), [&progress](int recorded, int) {
+                                         if (progress.wasCanceled()) return false;
+                                         progress.setValue(recorded);
+                                         return !progress.wasCanceled();
+                                       });
+  QGuiApplication::restoreOverrideCursor();
+  return failure;
 }
 
 bool TkvPDFPrinter::PaintPreview(QPrinter& printer) {

@@ -42,6 +42,7 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
 
   // The start of the job title of a document without a title of its own (the file name
   // follows).
+  static constexpr int kPreviewProgressDelay = 400;
   static inline const QString kJobTitlePrefix = QStringLiteral("Kestrova PDFPrinter - ");
 
   explicit TkvPDFPrinter(QObject* parent = nullptr);
@@ -114,8 +115,9 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   // Prints page pageNo copies times, each on its own sheet, as a job of its own.
   bool PrintPage(int pageNo, int copies);
   // Shows the document as Print would print it in a print preview dialog, whose Print button
-  // prints it. The pages are recorded first on a thread of their own (this thread keeps
-  // handling events but user input meanwhile); the dialog only plays them.
+  // prints it. The pages are recorded first on a thread of their own while this thread keeps
+  // handling events (after kPreviewProgressDelay ms a progress dialog with Cancel shows; other
+  // user input is dropped meanwhile); the dialog only plays them.
   void ShowPrintPreview(QWidget* parent = nullptr);
   // Draws the pages a preview (or any printer given) shows: the printer's page range when it
   // has one, else every page, once each. True when every page was drawn. Inside
@@ -141,6 +143,8 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   bool RunPrintDialog();
   // What Print prints, after the dialog; false when nothing is to be printed.
   bool PrepareOrder(TkvPrintOrder& order);
+  // The preview's pages, recorded with a progress dialog; empty, or why they could not be.
+  QString RecordPreviewPages(TkvPreviewPages& pages, TkvPDFDocument& document, QWidget* parent);
   // Runs order as a job on printer on this thread; false, with the error raised, when it fails.
   bool RunJob(QPrinter& printer, const TkvPrintOrder& order);
   // The background job ended (on this object's thread).

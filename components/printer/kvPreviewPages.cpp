@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <exception>
 #include <stdexcept>
@@ -15,17 +16,25 @@ TkvPreviewPages::TkvPreviewPages() = default;
 TkvPreviewPages::~TkvPreviewPages() = default;
 
 QString TkvPreviewPages::Record(const TkvDocumentSource& source, int pageCount, double dpiX,
-                                double dpiY) {
+                                double dpiY, const TProgress& progress) {
   FPages.clear();
+  FRecorded = 0;
+  FStop = false;
   QEventLoop loop;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+    if (progress && !FStop && !progress(FRecorded, pageCount)) FStop = true;
+  });
+  ticks.start(kProgressInterval);
   QString failure;
   // The pages are this thread's again once the worker has been joined.
   std::thread worker([&] {
     failure = RecordPages(source, pageCount, dpiX, dpiY);
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   worker.join();
+  FStopped = FStop && FRecorded < pageCount;
   return failure;
 }
 
@@ -40,7 +49,7 @@ QString TkvPreviewPages::RecordPages(const TkvDocumentSource& source, int pageCo
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   }
-  for (int pageNo = 1; pageNo <= pageCount; ++pageNo) {
+  for (int pageNo = 1; pageNo <= pageCount && !FStop; ++pageNo) {
     TPage& page = FPages[pageNo];
     try {
       auto recording = std::make_unique<TkvMemoryDataStream>();
@@ -49,6 +58,7 @@ QString TkvPreviewPages::RecordPages(const TkvDocumentSource& source, int pageCo
     } catch (const std::exception& error) {
       page.Error = error.what();
     }
+    ++FRecorded;
   }
   return {};
 }

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "PdfBuilder.h"
 #include "kvPDFDoc.h"
@@ -138,4 +140,29 @@ TEST(PrintJobTest, PreviewPagesAreRecordedOnAWorkerWhileEventsGoOn) {
   broken.Bytes = std::make_shared<const std::vector<uint8_t>>(10, uint8_t{'x'});
   EXPECT_FALSE(pages.Record(broken, 1, 72, 72).isEmpty());
   EXPECT_FALSE(pages.Record(TkvDocumentSource{}, 1, 72, 72).isEmpty());
+}
+
+TEST(PrintJobTest, ARecordingOfPreviewPagesCanBeStopped) {
+  // Enough pages that the first progress report comes long before the last page.
+  constexpr int kPages = 5000;
+  const std::string pdf = TextPages(kPages);
+  TkvDocumentSource source;
+  source.Bytes = std::make_shared<const std::vector<uint8_t>>(pdf.begin(), pdf.end());
+  TkvPreviewPages pages;
+  int reports = 0;
+  ASSERT_EQ(pages.Record(source, kPages, 72, 72,
+                         [&](int recorded, int all) {
+                           EXPECT_EQ(all, kPages);
+                           EXPECT_LE(recorded, kPages);
+                           return ++reports < 1;
+                         }),
+            QString());
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(pages.Stopped());
+  EXPECT_NO_THROW(pages.Recording(1));
+  EXPECT_THROW(pages.Recording(kPages), std::runtime_error);
+  // A recording that runs to its end is not stopped.
+  ASSERT_EQ(pages.Record(source, 2, 72, 72, [](int, int) { return true; }), QString());
+  EXPECT_FALSE(pages.Stopped());
+  EXPECT_NO_THROW(pages.Recording(2));
 }
