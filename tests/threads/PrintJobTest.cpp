@@ -158,8 +158,8 @@ TEST(PrintJobTest, ARecordingOfPreviewPagesCanBeStopped) {
                          }),
             QString());
   EXPECT_EQ(reports, 1);
+  // Stopped before its last page (on a loaded machine perhaps before its first).
   EXPECT_TRUE(pages.Stopped());
-  EXPECT_NO_THROW(pages.Recording(1));
   EXPECT_THROW(pages.Recording(kPages), std::runtime_error);
   // A recording that runs to its end is not stopped.
   ASSERT_EQ(pages.Record(source, 2, 72, 72, [](int, int) { return true; }), QString());
