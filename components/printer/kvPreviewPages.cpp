@@ -1,6 +1,5 @@
 #include "kvPreviewPages.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -8,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "kvJobDocument.h"
 #include "kvPDFDoc.h"
 #include "streams/MemoryDataStream.h"
 
@@ -42,13 +42,7 @@ QString TkvPreviewPages::RecordPages(const TkvDocumentSource& source, int pageCo
                                      double dpiY) {
   // The instance goes on the thread that used it.
   auto document = std::make_unique<TkvPDFDocument>();
-  try {
-    if (source.Empty() || !document->LoadFromSource(source)) {
-      return QCoreApplication::translate("TkvPDFPrinter", "the document could not be read again");
-    }
-  } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
-  }
+  if (QString failure = OpenJobDocument(source, *document); !failure.isEmpty()) return failure;
   for (int pageNo = 1; pageNo <= pageCount && !FStop; ++pageNo) {
     TPage& page = FPages[pageNo];
     try {

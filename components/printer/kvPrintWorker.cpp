@@ -1,10 +1,8 @@
 #include "kvPrintWorker.h"
 
-#include <QCoreApplication>
-
-#include <exception>
 #include <memory>
 
+#include "kvJobDocument.h"
 #include "kvPDFDoc.h"
 #include "kvPrintJob.h"
 
@@ -30,13 +28,7 @@ void TkvPrintWorker::Run() {
 QString TkvPrintWorker::PrintOnce(bool& printed) {
   // The job's own instance goes before Finished is called, on the thread that used it.
   auto document = std::make_unique<TkvPDFDocument>();
-  try {
-    if (FSource.Empty() || !document->LoadFromSource(FSource)) {
-      return QCoreApplication::translate("TkvPDFPrinter", "the document could not be read again");
-    }
-  } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
-  }
+  if (QString failure = OpenJobDocument(FSource, *document); !failure.isEmpty()) return failure;
   TkvPrintJob job(*document, *FPrinter, FOrder);
   const QString error = job.Run([this](int64_t done, int64_t sheets) {
     if (FCancelled.load(std::memory_order_relaxed)) return false;
