@@ -115,6 +115,26 @@ def main():
                 single, os.path.join(folder, "pages.pdf-ppm-j1", "p-%d.ppm" % PAGES), shallow=False):
             failures.append("one name for every page: exit %d %r" % (result.returncode,
                                                                      result.stderr))
+
+        # Rendered again over the pages of the last run: a page file is replaced whole, a link
+        # in a page's place is replaced rather than followed, and no temporary file is left.
+        again = os.path.join(folder, "again")
+        os.mkdir(again)
+        kept = os.path.join(folder, "kept.txt")
+        with open(kept, "w") as file:
+            file.write("not a page")
+        with open(os.path.join(again, "p-1.ppm"), "w") as file:
+            file.write("an old page")
+        os.symlink(kept, os.path.join(again, "p-2.ppm"))
+        result = render(orvex, pdf, os.path.join(again, "p-%d.ppm"), "-j", "2")
+        expected_dir = os.path.join(folder, "pages.pdf-ppm-j1")
+        if (result.returncode != 0 or sorted(os.listdir(again)) != sorted(os.listdir(expected_dir))
+                or os.path.islink(os.path.join(again, "p-2.ppm"))
+                or open(kept).read() != "not a page"
+                or not all(filecmp.cmp(os.path.join(again, name), os.path.join(expected_dir, name),
+                                       shallow=False) for name in os.listdir(expected_dir))):
+            failures.append("rendered again: exit %d %r %s" % (result.returncode, result.stderr,
+                                                               sorted(os.listdir(again))))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

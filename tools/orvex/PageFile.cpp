@@ -1,6 +1,7 @@
 #include "PageFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,13 +50,30 @@ bool PageFile::Write(const void* data, size_t size) {
 bool PageFile::Commit(std::string& error) {
   int closed = close(FDescriptor);
   FDescriptor = -1;
-  if (closed != 0 || std::rename(FTemporary.c_str(), FTarget.c_str()) != 0) {
+  if (closed != 0 || !Replace()) {
     error = std::strerror(errno);
     Discard();
     return false;
   }
   FTemporary.clear();
   return true;
+}
+
+bool PageFile::Replace() {
+  // A page rendered again replaces the last one. Renaming over a file makes ext4 write the new
+  // data out there and then (its guard for files replaced by rename), which cost more than the
+  // rendering when a folder of pages was rendered again; swapping the two names does not, and
+  // the target still never lacks a whole file. Only a file or a link is swapped: anything else
+  // in the way (a folder) makes the plain rename fail as it should.
+  struct stat target;
+  if (lstat(FTarget.c_str(), &target) == 0 &&
+      (S_ISREG(target.st_mode) || S_ISLNK(target.st_mode)) &&
+      renameat2(AT_FDCWD, FTemporary.c_str(), AT_FDCWD, FTarget.c_str(), RENAME_EXCHANGE) == 0) {
+    // The temporary name now holds the old page.
+    unlink(FTemporary.c_str());
+    return true;
+  }
+  return std::rename(FTemporary.c_str(), FTarget.c_str()) == 0;
 }
 
 void PageFile::Discard() {

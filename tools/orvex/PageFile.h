@@ -26,6 +26,8 @@ class PageFile {
 
  private:
   void Discard();
+  // Puts the written file in the target's place; false (errno set) when it cannot.
+  bool Replace();
 
   std::string FTarget;
   std::string FTemporary;
