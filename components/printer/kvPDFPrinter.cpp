@@ -224,10 +224,10 @@ void TkvPDFPrinter::ShowPrintPreview(QWidget* parent) {
   TkvPreviewPages pages;
   FPreviewPages = &pages;
   const QString failure = RecordPreviewPages(pages, *document, parent);
-  // The document may have been closed while the pages were recorded.
   if (!failure.isEmpty()) {
     Fail(failure);
   } else if (!pages.Stopped() && LoadedDocument()) {
+    // (The document may have been closed while the pages were recorded.)
     QPrintPreviewDialog dialog(FPrinter.get(), parent);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { PaintPreview(*printer); });
@@ -253,7 +253,6 @@ QString TkvPDFPrinter::RecordPreviewPages(TkvPreviewPages& pages, TkvPDFDocument
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const QString failure = pages.Record(FPDFDocument->Source(), pageCount, FPrinter->logicalDpiX(),
                                        FPrinter->logicalDpiY(), [&progress](int recorded, int) {
-                                         if (progress.wasCanceled()) return false;
                                          progress.setValue(recorded);
                                          return !progress.wasCanceled();
                                        });

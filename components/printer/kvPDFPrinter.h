@@ -40,9 +40,10 @@ class TkvPDFPrinter : public QObject, public TkvDocumentViewer {
   // writes the range, copies and collation through the printer.
   using TkvPrintDialogHandler = std::function<bool(TkvPDFPrinter& sender, QPrinter& printer)>;
 
+  // Milliseconds of recording the preview's pages before a progress dialog shows.
+  static constexpr int kPreviewProgressDelay = 400;
   // The start of the job title of a document without a title of its own (the file name
   // follows).
-  static constexpr int kPreviewProgressDelay = 400;
   static inline const QString kJobTitlePrefix = QStringLiteral("Kestrova PDFPrinter - ");
 
   explicit TkvPDFPrinter(QObject* parent = nullptr);

@@ -335,9 +335,7 @@ void TkvPageRecording::DrawImage(const QImage& image, const QTransform& transfor
 
 void TkvPageRecording::FillGlyph(uint64_t glyphId, const QPainterPath& outline,
                                  const QTransform& transform, const QColor& color) {
-  auto [it, added] = FGlyphIndex.try_emplace(glyphId, static_cast<uint32_t>(FGlyphs.size()));
-  if (added) FGlyphs.push_back({glyphId, outline});
-  FCommands.push_back({TKind::Glyph, 0, it->second, 0, transform, color.rgba()});
+  FillFontGlyph(glyphId, outline, transform, color, {});
 }
 
 void TkvPageRecording::FillFontGlyph(uint64_t glyphId, const QPainterPath& outline,

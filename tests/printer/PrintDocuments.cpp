@@ -99,30 +99,27 @@ std::string EmbeddedFontsPage() {
              "<< /Type /FontDescriptor /FontName /Bars /Flags 32 /FontBBox [0 0 1000 1000] "
              "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>");
   pdf.Stream(9, "", TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/tt_unicode.ttf"));
-  pdf.Object(6,
-             "<< /Type /Font /Subtype /Type1 /BaseFont /CffBars /FirstChar 33 /LastChar 35 "
-             "/Widths [1000 1000 1000] /FontDescriptor 10 0 R >>");
-  pdf.Object(10,
-             "<< /Type /FontDescriptor /FontName /CffBars /Flags 4 /FontBBox [0 0 1000 1000] "
-             "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile3 11 0 R "
-             ">>");
-  pdf.Stream(11, "/Subtype /Type1C",
-             TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff"));
+  // The CFF font, its descriptor and its program as the objects numbered.
+  const auto addCffBars = [&pdf](int font, int descriptor, int program) {
+    pdf.Object(font,
+               "<< /Type /Font /Subtype /Type1 /BaseFont /CffBars /FirstChar 33 /LastChar 35 "
+               "/Widths [1000 1000 1000] /FontDescriptor " +
+                   std::to_string(descriptor) + " 0 R >>");
+    pdf.Object(descriptor,
+               "<< /Type /FontDescriptor /FontName /CffBars /Flags 4 /FontBBox [0 0 1000 1000] "
+               "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile3 " +
+                   std::to_string(program) + " 0 R >>");
+    pdf.Stream(program, "/Subtype /Type1C",
+               TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff"));
+  };
+  addCffBars(6, 10, 11);
   pdf.Object(7,
              "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
              "0.001 0 0] /CharProcs << /a 12 0 R >> /Encoding << /Differences [97 /a] >> "
              "/FirstChar 97 /LastChar 97 /Widths [1000] >>");
   pdf.Stream(12, "", "1000 0 0 0 1000 1000 d1 100 100 800 800 re f");
   // A second program of the same family, as a subset made for other pages would be.
-  pdf.Object(13,
-             "<< /Type /Font /Subtype /Type1 /BaseFont /CffBars /FirstChar 33 /LastChar 35 "
-             "/Widths [1000 1000 1000] /FontDescriptor 14 0 R >>");
-  pdf.Object(14,
-             "<< /Type /FontDescriptor /FontName /CffBars /Flags 4 /FontBBox [0 0 1000 1000] "
-             "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 700 /StemV 80 /FontFile3 15 0 R "
-             ">>");
-  pdf.Stream(15, "/Subtype /Type1C",
-             TestSupport::ReadFile(ORVEX_TEST_DATA_DIR "/fonts/type1c.cff"));
+  addCffBars(13, 14, 15);
   return pdf.Build();
 }
 

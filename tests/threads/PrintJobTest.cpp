@@ -54,6 +54,12 @@ QImage Picture(TkvPDFDocument& document, int page) {
   return image;
 }
 
+TkvDocumentSource SourceOf(const std::string& pdf) {
+  TkvDocumentSource source;
+  source.Bytes = std::make_shared<const std::vector<uint8_t>>(pdf.begin(), pdf.end());
+  return source;
+}
+
 double GreyDifference(const QImage& a, const QImage& b) {
   double sum = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -113,9 +119,7 @@ TEST(PrintJobTest, TheJobPrintsOnAWorkerWhileThisThreadKeepsWorking) {
 
 TEST(PrintJobTest, PreviewPagesAreRecordedOnAWorkerWhileEventsGoOn) {
   constexpr int kPages = 3;
-  const std::string pdf = TextPages(kPages);
-  TkvDocumentSource source;
-  source.Bytes = std::make_shared<const std::vector<uint8_t>>(pdf.begin(), pdf.end());
+  const TkvDocumentSource source = SourceOf(TextPages(kPages));
   TkvPDFDocument document;
   ASSERT_TRUE(document.LoadFromSource(source));
   bool handled = false;
@@ -136,18 +140,14 @@ TEST(PrintJobTest, PreviewPagesAreRecordedOnAWorkerWhileEventsGoOn) {
   EXPECT_THROW(pages.Recording(kPages + 1), std::runtime_error);
   EXPECT_THROW(pages.Recording(kPages + 2), std::runtime_error);
 
-  TkvDocumentSource broken;
-  broken.Bytes = std::make_shared<const std::vector<uint8_t>>(10, uint8_t{'x'});
-  EXPECT_FALSE(pages.Record(broken, 1, 72, 72).isEmpty());
+  EXPECT_FALSE(pages.Record(SourceOf("xxxxxxxxxx"), 1, 72, 72).isEmpty());
   EXPECT_FALSE(pages.Record(TkvDocumentSource{}, 1, 72, 72).isEmpty());
 }
 
 TEST(PrintJobTest, ARecordingOfPreviewPagesCanBeStopped) {
   // Enough pages that the first progress report comes long before the last page.
   constexpr int kPages = 5000;
-  const std::string pdf = TextPages(kPages);
-  TkvDocumentSource source;
-  source.Bytes = std::make_shared<const std::vector<uint8_t>>(pdf.begin(), pdf.end());
+  const TkvDocumentSource source = SourceOf(TextPages(kPages));
   TkvPreviewPages pages;
   int reports = 0;
   ASSERT_EQ(pages.Record(source, kPages, 72, 72,

@@ -20,7 +20,7 @@ class PageFile {
   int Descriptor() const { return FDescriptor; }
   // Writes all of data; false (errno telling why) when it could not.
   bool Write(const void* data, size_t size);
-  // Closes the file and renames it over the target; false with the reason in error, the
+  // Closes the file and puts it in the target's place; false with the reason in error, the
   // temporary file gone and the target as it was.
   bool Commit(std::string& error);
 
