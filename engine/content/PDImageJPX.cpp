@@ -156,6 +156,30 @@ size_t OversizedTilePart(const std::string& bytes, size_t start, size_t end) {
   return std::string::npos;
 }
 
+// Whether the tile grid of the codestream's SIZ marker is out of proportion to the image:
+// OpenJPEG sets up several kilobytes of coding parameters per tile while it reads the header,
+// so a few bytes asking for 65,000 tiles of one pixel cost hundreds of megabytes before any
+// size check. Up to one tile per 1,024 pixels (and a few for any image) is allowed: the tiles'
+// bookkeeping then stays below the samples' own memory.
+bool TooManyTiles(const std::string& bytes, size_t start, size_t end) {
+  constexpr uint32_t kSIZ = 0xFF51;
+  constexpr uint64_t kPixelsPerTile = 1024, kTilesForAnyImage = 16;
+  size_t at = start + 2;                                               // after SOC
+  if (at + 38 > end || BigEndian(bytes, at, 2) != kSIZ) return false;  // OpenJPEG says why
+  uint64_t width = BigEndian(bytes, at + 6, 4), height = BigEndian(bytes, at + 10, 4);
+  uint64_t left = BigEndian(bytes, at + 14, 4), top = BigEndian(bytes, at + 18, 4);
+  uint64_t tileWidth = BigEndian(bytes, at + 22, 4), tileHeight = BigEndian(bytes, at + 26, 4);
+  uint64_t tileLeft = BigEndian(bytes, at + 30, 4), tileTop = BigEndian(bytes, at + 34, 4);
+  if (tileWidth == 0 || tileHeight == 0 || width <= std::max(left, tileLeft) ||
+      height <= std::max(top, tileTop)) {
+    return false;
+  }
+  uint64_t across = (width - tileLeft + tileWidth - 1) / tileWidth;
+  uint64_t down = (height - tileTop + tileHeight - 1) / tileHeight;
+  uint64_t pixels = (width - left) * (height - top);
+  return across * down > kTilesForAnyImage + pixels / kPixelsPerTile;
+}
+
 // The header's sizes, checked before OpenJPEG allocates the component planes (a palette
 // multiplies its component).
 bool FitsBounds(const opj_image_t& image, int paletteColumns, int64_t maxSamples) {
@@ -252,7 +276,10 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
 
   OPJ_CODEC_FORMAT format;
   size_t start = 0, end = 0;
-  if (!FormatOf(bytes, format) || !FindCodestream(bytes, format, start, end)) return false;
+  if (!FormatOf(bytes, format) || !FindCodestream(bytes, format, start, end) ||
+      TooManyTiles(bytes, start, end)) {
+    return false;
+  }
   // An oversized tile part is cut to "up to the end" (Psot 0) in a copy.
   std::string clamped;
   const std::string* data = &bytes;

@@ -1,5 +1,5 @@
 // JPEG 2000 images through OpenJPEG: gray, RGB, RGB with alpha (SMaskInData), 16-bit
-// samples, subsampled YCC, CMYK, the image's own colour space and Decode array, size
+// samples, subsampled YCC, CMYK, tiles, the image's own colour space and Decode array, size
 // bounds and damaged data; and the JPX filter stream passing the bytes through. The
 // fixtures in tests/data/jpx are made by make_fixtures.py there (which documents the
 // patterns computed again below).
@@ -183,6 +183,29 @@ TEST(JPXImageTest, OversizedDeclarationIsRefusedBeforeDecoding) {
     TkvImagePixels pixels;
     EXPECT_FALSE(TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels)) << size;
     EXPECT_TRUE(pixels.Bytes.empty());
+  }
+}
+
+TEST(JPXImageTest, TilesInProportionDecodeAndATileGridOutOfProportionIsRefused) {
+  // 64 x 64 in 16 tiles of 16 x 16: every tile in its place.
+  const std::string tiled = Fixture("tiled8.j2k");
+  TkvImagePixels pixels = Convert("/Width 64 /Height 64", "tiled8.j2k");
+  ASSERT_EQ(pixels.Width, 64);
+  ASSERT_EQ(pixels.Height, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(GrayAt(pixels, x, y), (x * 3 + y * 5) % 256) << x << "," << y;
+  }
+  // The same header asking for tiles of 2 x 2 (1,024 of them) or of one pixel (4,096): a
+  // decoder would set up the coding parameters of every tile before reading any; refused.
+  for (uint32_t side : {2u, 1u}) {
+    std::string grid = tiled;
+    for (size_t at : {size_t{24}, size_t{28}}) {
+      for (int i = 0; i < 4; ++i) grid[at + i] = static_cast<char>(side >> (24 - 8 * i));
+    }
+    ImageTestDocument doc(JPXDocument("/Width 64 /Height 64", grid));
+    TkvImagePixels refused;
+    EXPECT_FALSE(TkvPDImageConverter(*doc.Image(10)).ToPixels(refused)) << side;
   }
 }
 

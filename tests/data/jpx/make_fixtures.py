@@ -11,6 +11,8 @@ below, which the tests compute again:
                  Y = 16 + x * 40 + y * 10, Cb = 100 + cx * 30, Cr = 140 + cy * 20
   cmyk8.j2k      2 x 2 bare codestream, 4 components: C = 255 at (0,0), M at (1,0),
                  Y at (0,1), K at (1,1), every other component 0
+  tiled8.j2k     64 x 64 bare codestream, 1 component, 8 bits, in 16 tiles of 16 x 16:
+                 (x * 3 + y * 5) % 256
 
 Run it from this folder: ./make_fixtures.py
 """
@@ -35,6 +37,10 @@ def alpha8(x, y):
 
 def gray16(x, y):
     return x * 13000 + y * 3000 + 77
+
+
+def tiled8(x, y):
+    return (x * 3 + y * 5) % 256
 
 
 def compress(source, target, *options):
@@ -84,6 +90,12 @@ def main():
             for k in range(4):
                 f.write(bytes(255 if y * 2 + x == k else 0 for y in range(2) for x in range(2)))
         compress(path, "cmyk8.j2k", "-F", "2,2,4,8,u", "-mct", "0")
+
+        path = os.path.join(tmp, "tiled8.pgm")
+        with open(path, "wb") as f:
+            f.write(b"P5\n64 64\n255\n")
+            f.write(bytes(tiled8(x, y) for y in range(64) for x in range(64)))
+        compress(path, "tiled8.j2k", "-t", "16,16")
 
 
 if __name__ == "__main__":
