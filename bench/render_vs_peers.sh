@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process rendering against the peers, in one run (ratios, not seconds, are the result):
-#  1. every page of FILE at DPI to PPM: orvex -j 1, orvex -j 2 and orvex --direct -j 1 against
+#  1. every page of FILE at DPI to PPM: orvex -j 1, orvex -j 2 and orvex --recorded -j 1 against
 #     mutool draw and pdftoppm, wall time and peak memory (resident set);
 #  2. the speed-up over threads: measured for 1 and 2 threads, and expected for 1, 2, 4 and 8
 #     from the page times of the -j 1 run (each thread takes the next page when it is free, as
@@ -37,16 +37,16 @@ echo "== every page of $(basename "$file") at $dpi dpi (load: $(cut -d' ' -f1-3 
 run "orvex -j 1" "$orvex" render -j 1 --timings --dpi "$dpi" --out "$out/pages/o-%d.ppm" "$file"
 cp "$out/stderr" "$out/timings"
 run "orvex -j 2" "$orvex" render -j 2 --dpi "$dpi" --out "$out/pages/o-%d.ppm" "$file"
-run "orvex --direct -j 1" "$orvex" render -j 1 --direct --dpi "$dpi" --out "$out/pages/d-%d.ppm" "$file"
+run "orvex --recorded -j 1" "$orvex" render -j 1 --recorded --dpi "$dpi" --out "$out/pages/r-%d.ppm" "$file"
 run "mutool" mutool draw -q -r "$dpi" -o "$out/pages/m-%d.ppm" "$file"
 run "pdftoppm" pdftoppm -r "$dpi" "$file" "$out/pages/p"
 echo "time   orvex -j 1/mutool $(ratio "${wall[orvex -j 1]}" "${wall[mutool]}")" \
      " orvex -j 2/mutool $(ratio "${wall[orvex -j 2]}" "${wall[mutool]}")" \
-     " orvex --direct -j 1/mutool $(ratio "${wall[orvex --direct -j 1]}" "${wall[mutool]}")" \
+     " orvex --recorded -j 1/mutool $(ratio "${wall[orvex --recorded -j 1]}" "${wall[mutool]}")" \
      " orvex -j 1/pdftoppm $(ratio "${wall[orvex -j 1]}" "${wall[pdftoppm]}")"
 echo "memory orvex -j 1/mutool $(ratio "${peak[orvex -j 1]}" "${peak[mutool]}")" \
      " orvex -j 2/mutool $(ratio "${peak[orvex -j 2]}" "${peak[mutool]}")" \
-     " orvex --direct -j 1/mutool $(ratio "${peak[orvex --direct -j 1]}" "${peak[mutool]}")"
+     " orvex --recorded -j 1/mutool $(ratio "${peak[orvex --recorded -j 1]}" "${peak[mutool]}")"
 
 echo "== speed-up over threads"
 echo "measured  1: 1.00  2: $(ratio "${wall[orvex -j 1]}" "${wall[orvex -j 2]}")"

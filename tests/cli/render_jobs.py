@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """`orvex render -j N`: pages rendered several at a time give the files one thread gives, byte
-for byte (PNG and PPM); a thread count out of range is refused with exit status 2; a page that
+for byte (PNG and PPM), and so do pages recorded and replayed (--recorded, as the reader and the
+printer draw) rather than painted straight; a thread count out of range is refused with exit status 2; a page that
 cannot be written costs that page only (the others come out, the exit status says something
 failed) and leaves no half-written or temporary file; a page too large to paint is an error. Writes its own PDF; also renders the
 first pages of a corpus file when the shared corpus is there."""
@@ -49,10 +50,11 @@ def main():
         for source, pages in files:
             for ending in ("ppm", "png"):
                 outputs = {}
-                for jobs in ("1", "2", "5"):
+                for jobs in ("1", "2", "5", "recorded"):
                     out = os.path.join(folder, "%s-%s-j%s" % (os.path.basename(source), ending, jobs))
                     os.mkdir(out)
-                    options = ["-j", jobs] + (["--pages", pages] if pages else [])
+                    options = (["-j", "1", "--recorded"] if jobs == "recorded" else ["-j", jobs])
+                    options += ["--pages", pages] if pages else []
                     result = render(orvex, source, os.path.join(out, "p-%d." + ending), *options)
                     if result.returncode != 0:
                         failures.append("%s -j %s: exit %d %s" % (source, jobs, result.returncode,
@@ -61,12 +63,29 @@ def main():
                 names = sorted(os.listdir(outputs["1"]))
                 if not names:
                     failures.append("%s: no pages written" % source)
-                for jobs in ("2", "5"):
+                for jobs in ("2", "5", "recorded"):
                     match, mismatch, errors = filecmp.cmpfiles(outputs["1"], outputs[jobs], names,
                                                                shallow=False)
                     if mismatch or errors or sorted(os.listdir(outputs[jobs])) != names:
                         failures.append("%s .%s -j %s differs from -j 1: %s %s" % (
                             source, ending, jobs, mismatch, errors))
+
+        # Turned pages: painted straight and replayed from a recording alike.
+        for rotate in ("90", "270"):
+            turned = {}
+            for road in ([], ["--recorded"]):
+                out = os.path.join(folder, "turned-%s%s" % (rotate, "".join(road)))
+                os.mkdir(out)
+                result = render(orvex, pdf, os.path.join(out, "p-%d.ppm"), "--rotate", rotate, *road)
+                if result.returncode != 0:
+                    failures.append("--rotate %s %s: exit %d %s" % (rotate, road, result.returncode,
+                                                                    result.stderr))
+                turned[bool(road)] = out
+            names = sorted(os.listdir(turned[False]))
+            match, mismatch, errors = filecmp.cmpfiles(turned[False], turned[True], names,
+                                                       shallow=False)
+            if len(names) != PAGES or mismatch or errors:
+                failures.append("--rotate %s: recorded differs: %s %s" % (rotate, mismatch, errors))
 
         # The thread count: 1 to 256, as -j N, -jN or --jobs N.
         for bad in (["-j", "0"], ["-j", "257"], ["-j", "many"], ["--jobs", "-3"], ["-j1000"]):

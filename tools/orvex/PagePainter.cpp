@@ -60,11 +60,11 @@ const QImage& PagePainter::Paint(TkvPDFDocument& document, int page) {
     AdviseHugePages(FImage);
   }
   QPainter painter(&FImage);
-  if (FSettings.Direct) {
-    document.RenderPageDirect(painter, page, dpi, dpi, FSettings.Rotation);
-  } else {
+  if (FSettings.Recorded) {
     document.DrawPageRecording(painter, document.RecordPage(page, dpi, dpi), FSettings.Rotation,
                                pixelsWide, pixelsHigh);
+  } else {
+    document.RenderPageDirect(painter, page, dpi, dpi, FSettings.Rotation);
   }
   return FImage;
 }

@@ -66,7 +66,7 @@ std::optional<RenderSettings> SettingsOption(const Options& options) {
   }
   settings.Rotation = static_cast<int>(std::fmod(rotate, 360));
   if (settings.Rotation < 0) settings.Rotation += 360;
-  settings.Direct = options.Flag("direct");
+  settings.Recorded = options.Flag("recorded");
   settings.Timings = options.Flag("timings");
   settings.Pattern = *options.Value("out");
   return settings;
@@ -99,7 +99,7 @@ bool OpenDocument(TkvPDFDocument& document, const Options& options) {
 
 int RunRenderCommand(int argc, char** argv) {
   Options options(argc, argv, 2, {"pages", "dpi", "rotate", "password", "out", "jobs"},
-                  {"direct", "timings"}, {{"-j", "jobs"}});
+                  {"recorded", "timings"}, {{"-j", "jobs"}});
   if (!options.Ok() || options.Operands().size() != 1 || !options.Value("out")) {
     if (!options.Ok()) std::cerr << "orvex render: " << options.Error() << "\n";
     std::cerr << kRenderUsage;

@@ -12,8 +12,9 @@ inline constexpr const char* kRenderModuleName = "orvex-render.so";
 
 // The usage of `orvex render`, also printed by the loader for --help without loading Qt.
 inline constexpr const char* kRenderUsage =
-    "Usage: orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--direct]\n"
+    "Usage: orvex render [--pages RANGE] [--dpi N] [--rotate DEG] [--password PW] [--recorded]\n"
     "                    [-j N] [--timings] --out PATTERN FILE\n"
     "PATTERN holds %d for the page number (out/page-%d.png; a .ppm ending writes PPM).\n"
     "-j N (--jobs N) renders N pages at a time, 1 to 256 (default: the processors).\n"
-    "--timings writes each page's time (rendering and writing) to standard error.\n";
+    "--timings writes each page's time (rendering and writing) to standard error.\n"
+    "--recorded records each page and replays the recording, as the reader and the printer draw.\n";

@@ -5,8 +5,10 @@
 // How `orvex render` draws and names each page.
 struct RenderSettings {
   double Dpi = 150;
-  int Rotation = 0;      // 0, 90, 180 or 270, clockwise
-  bool Direct = false;   // painted straight instead of recorded and replayed
+  int Rotation = 0;  // 0, 90, 180 or 270, clockwise
+  // Recorded first and the recording replayed, as the reader and the printer draw, instead of
+  // painted straight: the same pixels, for checking that the two roads agree.
+  bool Recorded = false;
   std::string Pattern;   // the output file name, its first %d standing for the page number
   bool Timings = false;  // each page's time (rendering and writing) reported as it is done
 };
