@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,12 +22,35 @@ constexpr size_t kMaskOverhead = 256;
 // Masks larger than this are not kept among a thread's recent ones, which so hold at most
 // kRecentMasks times this.
 constexpr qsizetype kMaxRecentMaskBytes = qsizetype{16} << 10;
+// The side of each thread's canvas for rasterising: larger glyphs get an image of their own.
+constexpr int kScratchSide = 256;
+
+// A copy of path with data of its own. A path caches its converted form once filled, and an
+// outline is kept for as long as its font, long after its masks are made: filling the outline
+// itself would keep that form too.
+QPainterPath Unshared(const QPainterPath& path) {
+  QPainterPath copy = path;
+  if (copy.elementCount() > 0) {
+    // Any change detaches an implicitly shared path; this one moves nothing.
+    QPainterPath::Element first = copy.elementAt(0);
+    copy.setElementPositionAt(0, first.x, first.y);
+  }
+  return copy;
+}
 
 }  // namespace
 
 TkvGlyphMaskCache::TRecent* TkvGlyphMaskCache::RecentMasks() {
   thread_local std::unique_ptr<TRecent[]> recent(new TRecent[kRecentMasks]);
   return recent.get();
+}
+
+QImage* TkvGlyphMaskCache::ScratchCanvas(int width, int height) {
+  // Starting a painter on an image that was painted before reuses its paint engine; setting
+  // one up for every glyph cost more than filling the glyph.
+  thread_local QImage canvas(kScratchSide, kScratchSide, QImage::Format_ARGB32_Premultiplied);
+  if (width > kScratchSide || height > kScratchSide || canvas.isNull()) return nullptr;
+  return &canvas;
 }
 
 TkvGlyphMaskCache& TkvGlyphMaskCache::Instance() {
@@ -93,23 +117,28 @@ void TkvGlyphMaskCache::Keep(const TKey& key, const TMask& mask) {
 TkvGlyphMaskCache::TMask TkvGlyphMaskCache::Rasterise(const QPainterPath& outline, double sx,
                                                       double sy, int phaseX, int phaseY, QRgb color,
                                                       bool antiAlias) {
+  // Scaled and moved only, so the outline's own bounds map onto the placed outline's.
   QTransform place(sx, 0, 0, sy, static_cast<double>(phaseX) / kPhases,
                    static_cast<double>(phaseY) / kVerticalPhases);
-  QRectF box = place.map(outline).boundingRect();
+  QRectF box = place.mapRect(outline.boundingRect());
   TMask mask;
   mask.Left = static_cast<int>(std::floor(box.left())) - 1;
   mask.Top = static_cast<int>(std::floor(box.top())) - 1;
-  int width = static_cast<int>(std::ceil(box.right())) - mask.Left + 1;
-  int height = static_cast<int>(std::ceil(box.bottom())) - mask.Top + 1;
-  mask.Coloured =
-      QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-  mask.Coloured.fill(Qt::transparent);
-  QPainter painter(&mask.Coloured);
+  int width = std::max(static_cast<int>(std::ceil(box.right())) - mask.Left + 1, 1);
+  int height = std::max(static_cast<int>(std::ceil(box.bottom())) - mask.Top + 1, 1);
+  QImage* canvas = ScratchCanvas(width, height);
+  QImage own;
+  if (!canvas) {
+    own = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    canvas = &own;
+  }
+  for (int y = 0; y < height; ++y) std::memset(canvas->scanLine(y), 0, size_t(width) * 4);
+  QPainter painter(canvas);
   painter.setRenderHint(QPainter::Antialiasing, antiAlias);
   painter.setTransform(place * QTransform::fromTranslate(-mask.Left, -mask.Top));
-  painter.fillPath(outline, QColor::fromRgba(color));
+  painter.fillPath(Unshared(outline), QColor::fromRgba(color));
   painter.end();
-  // A painted image keeps its paint engine; the copy kept here does not.
-  mask.Coloured = mask.Coloured.copy();
+  // The copy kept has neither the canvas's paint engine nor its size.
+  mask.Coloured = canvas->copy(0, 0, width, height);
   return mask;
 }

@@ -63,6 +63,8 @@ class TkvGlyphMaskCache {
   void Keep(const TKey& key, const TMask& mask);
   // Rasterises the mask of key and keeps it.
   TMask Insert(const TKey& key, const QPainterPath& outline, int phaseX, int phaseY);
+  // The calling thread's canvas for a mask of width x height, or null when it does not fit.
+  static QImage* ScratchCanvas(int width, int height);
   static TMask Rasterise(const QPainterPath& outline, double sx, double sy, int phaseX, int phaseY,
                          QRgb color, bool antiAlias);
 
