@@ -5,19 +5,26 @@
 # build-fuzz/crashes/<target>/ (make it a regression fixture in fuzz/regressions/<target>/).
 # Inputs that found new code are kept in build-fuzz/corpus/<target>/ for the next run.
 #
-# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [TARGET...]
+# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [TARGET...]
 #   default: 10 seconds per target (the CI step); given both, a target stops at whichever comes
 #   first; TARGET: document, content, flate ...
+#   --lean, for long runs: libFuzzer's plain input schedule (-entropic=0) and ASan's allocation
+#   stacks cut to two frames, whose bookkeeping weighs on the slow targets (document: 6,000
+#   inputs from one corpus in 45-50 s instead of 59-82 s). A crash found is kept and replays
+#   with full stacks.
 # Exits non-zero when a target crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 limit=()
 targets=()
+lean=()
+stacks=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) limit+=(-max_total_time="$2"); shift 2 ;;
     --runs) limit+=(-runs="$2"); shift 2 ;;
+    --lean) lean=(-entropic=0); stacks=":malloc_context_size=2"; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -35,7 +42,7 @@ python3 "$root/fuzz/make_seeds.py" "$build/seeds" "$root" "$root/../shared/corpu
   /usr/share/poppler/cMap || exit 1
 
 # intercept_tls_get_addr=0: see scripts/test.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0$stacks" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 crashed=0
 printf '%-10s %14s %8s\n' target executions crashes
 for target in "${targets[@]}"; do
@@ -45,7 +52,7 @@ for target in "${targets[@]}"; do
   # The machine may be shared and this runs at the lowest priority: the time allowed per
   # input is generous, so that only real hangs count. Slow inputs that still end are kept
   # for a look (slow-unit-*) but are not crashes.
-  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=30 -rss_limit_mb=2048 \
+  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
   status=$?
