@@ -26,10 +26,21 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // each pixel is stored as four bytes, the fourth overwritten by the next pixel.
 void PackRow(const QRgb* pixels, int width, unsigned char* out) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (int x = 0; x < width; ++x, out += 3) {
-      // 0xAARRGGBB byte-swapped is 0xBBGGRRAA; shifted, its bytes in memory are R, G, B, 0.
-      uint32_t rgb = __builtin_bswap32(pixels[x]) >> 8;
-      std::memcpy(out, &rgb, sizeof rgb);
+    // 0xAARRGGBB byte-swapped is 0xBBGGRRAA; shifted, its bytes in memory are R, G, B, 0.
+    auto rgb = [](QRgb pixel) -> uint64_t { return __builtin_bswap32(pixel) >> 8; };
+    int x = 0;
+    // Four pixels make twelve bytes: stored as eight and four.
+    for (; x + 4 <= width; x += 4, out += 12) {
+      uint64_t p0 = rgb(pixels[x]), p1 = rgb(pixels[x + 1]), p2 = rgb(pixels[x + 2]),
+               p3 = rgb(pixels[x + 3]);
+      uint64_t first = p0 | p1 << 24 | p2 << 48;
+      auto second = static_cast<uint32_t>(p2 >> 16 | p3 << 8);
+      std::memcpy(out, &first, sizeof first);
+      std::memcpy(out + 8, &second, sizeof second);
+    }
+    for (; x < width; ++x, out += 3) {
+      auto last = static_cast<uint32_t>(rgb(pixels[x]));
+      std::memcpy(out, &last, sizeof last);
     }
   } else {
     for (int x = 0; x < width; ++x, out += 3) {
