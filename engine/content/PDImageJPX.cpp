@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -139,19 +140,16 @@ bool FindCodestream(const std::string& bytes, OPJ_CODEC_FORMAT format, size_t& s
 
 // Where the length (Psot) of the first tile part that claims more bytes than the codestream
 // has left stands, or npos. OpenJPEG, reading leniently, would allocate what it claims.
+// Tile parts are found by their marker and its fixed length (FF90 000A) rather than by
+// walking the header's marker lengths: OpenJPEG steps over an unknown marker by searching for
+// the next known one, so a walk can miss the tile part it reads. Coded data never holds a
+// byte pair from FF90 to FFFF.
 size_t OversizedTilePart(const std::string& bytes, size_t start, size_t end) {
-  constexpr uint32_t kSOT = 0xFF90;
-  size_t at = start + 2;  // after SOC
-  while (at + 4 <= end && BigEndian(bytes, at, 2) != kSOT) {
-    uint32_t marker = BigEndian(bytes, at, 2);
-    bool withoutLength = marker >= 0xFF30 && marker <= 0xFF3F;
-    at += withoutLength ? 2 : 2 + BigEndian(bytes, at + 2, 2);
-  }
-  while (at + 10 <= end && BigEndian(bytes, at, 2) == kSOT) {
-    uint32_t length = BigEndian(bytes, at + 6, 4);
-    if (length > end - at) return at + 6;
-    if (length == 0) break;
-    at += length;
+  static const char kSOT[] = "\xFF\x90\x00\x0A";
+  std::string_view codestream(bytes.data(), end);
+  for (size_t at = codestream.find(kSOT, start + 2, 4);
+       at != std::string_view::npos && at + 10 <= end; at = codestream.find(kSOT, at + 1, 4)) {
+    if (BigEndian(bytes, at + 6, 4) > end - at) return at + 6;
   }
   return std::string::npos;
 }
