@@ -90,6 +90,10 @@ TkvGlyphOutlineSource::TkvGlyphOutlineSource(TkvPDFont& font) {
   if (!FProcessor) OpenSystem(font);
 }
 
+void TkvGlyphOutlineSource::StopKeepingOutlines() {
+  if (FProcessor) FProcessor->SetCacheSize(0);
+}
+
 void TkvGlyphOutlineSource::OpenEmbedded(TkvPDFont& font) {
   int error = 0;
   FProcessor = TkvFontProcessor::CreateFromProgram(*font.GetFontProgram(), error, kMinPixelSize);

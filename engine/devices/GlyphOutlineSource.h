@@ -63,6 +63,9 @@ class TkvGlyphOutlineSource {
   uint32_t GlyphIndex() const { return FProcessor ? FProcessor->GlyphIndex() : 0; }
   // The processor reading the font's program; nullptr without a face.
   const TkvFontProcessor* Processor() const { return FProcessor.get(); }
+  // For a caller that keeps what it makes of each outline: the processor then keeps no
+  // outlines of its own, and every request loads its glyph.
+  void StopKeepingOutlines();
 
  private:
   void OpenEmbedded(TkvPDFont& font);

@@ -41,7 +41,10 @@ QPainterPath ToPath(const TkvPointsList& points, bool evenOdd) {
 
 }  // namespace
 
-TkvGlyphSource::TkvGlyphSource(TkvPDFont& font) : FOutlines(font) {}
+TkvGlyphSource::TkvGlyphSource(TkvPDFont& font) : FOutlines(font) {
+  // The paths kept here are the memo; the outlines they were made from would be a second copy.
+  FOutlines.StopKeepingOutlines();
+}
 
 const TkvGlyphSource::TGlyph& TkvGlyphSource::Glyph(uint16_t code, const std::string& glyphName,
                                                     int pixelSize) {
