@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -138,20 +139,21 @@ bool FindCodestream(const std::string& bytes, OPJ_CODEC_FORMAT format, size_t& s
   return false;
 }
 
-// Where the length (Psot) of the first tile part that claims more bytes than the codestream
-// has left stands, or npos. OpenJPEG, reading leniently, would allocate what it claims.
-// Tile parts are found by their marker and its fixed length (FF90 000A) rather than by
-// walking the header's marker lengths: OpenJPEG steps over an unknown marker by searching for
-// the next known one, so a walk can miss the tile part it reads. Coded data never holds a
-// byte pair from FF90 to FFFF.
-size_t OversizedTilePart(const std::string& bytes, size_t start, size_t end) {
+// Where the lengths (Psot) of the tile parts that claim more bytes than the codestream has
+// left stand. OpenJPEG, reading leniently, would allocate what each claims. Tile parts are
+// found by their marker and its fixed length (FF90 000A) rather than by walking the header's
+// marker lengths: OpenJPEG steps over an unknown marker, or a tile part it cannot use, by
+// searching for the next known marker, so a walk can miss the tile part it reads. Coded data
+// never holds a byte pair from FF90 to FFFF.
+std::vector<size_t> OversizedTileParts(const std::string& bytes, size_t start, size_t end) {
   static const char kSOT[] = "\xFF\x90\x00\x0A";
   std::string_view codestream(bytes.data(), end);
+  std::vector<size_t> lengths;
   for (size_t at = codestream.find(kSOT, start + 2, 4);
        at != std::string_view::npos && at + 10 <= end; at = codestream.find(kSOT, at + 1, 4)) {
-    if (BigEndian(bytes, at + 6, 4) > end - at) return at + 6;
+    if (BigEndian(bytes, at + 6, 4) > end - at) lengths.push_back(at + 6);
   }
-  return std::string::npos;
+  return lengths;
 }
 
 // Whether the tile grid of the codestream's SIZ marker is out of proportion to the image:
@@ -278,12 +280,12 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
       TooManyTiles(bytes, start, end)) {
     return false;
   }
-  // An oversized tile part is cut to "up to the end" (Psot 0) in a copy.
+  // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy.
   std::string clamped;
   const std::string* data = &bytes;
-  if (size_t at = OversizedTilePart(bytes, start, end); at != std::string::npos) {
+  if (std::vector<size_t> lengths = OversizedTileParts(bytes, start, end); !lengths.empty()) {
     clamped = bytes;
-    clamped.replace(at, 4, 4, '\0');
+    for (size_t at : lengths) clamped.replace(at, 4, 4, '\0');
     data = &clamped;
   }
   TMemoryInput input{reinterpret_cast<const uint8_t*>(data->data()), data->size(), 0};
