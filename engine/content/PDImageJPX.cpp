@@ -156,16 +156,21 @@ std::vector<size_t> OversizedTileParts(const std::string& bytes, size_t start, s
   return lengths;
 }
 
-// Whether the tile grid of the codestream's SIZ marker is out of proportion to the image:
-// OpenJPEG sets up several kilobytes of coding parameters per tile while it reads the header,
-// so a few bytes asking for 65,000 tiles of one pixel cost hundreds of megabytes before any
-// size check. Up to one tile per 1,024 pixels (and a few for any image) is allowed: the tiles'
-// bookkeeping then stays below the samples' own memory.
-bool TooManyTiles(const std::string& bytes, size_t start, size_t end) {
-  constexpr uint32_t kSIZ = 0xFF51;
-  constexpr uint64_t kPixelsPerTile = 1024, kTilesForAnyImage = 16;
-  size_t at = start + 2;                                               // after SOC
-  if (at + 38 > end || BigEndian(bytes, at, 2) != kSIZ) return false;  // OpenJPEG says why
+// What the codestream's main header declares, as far as the checks below need it.
+struct TCodestreamLayout {
+  uint64_t Tiles = 0;
+  uint64_t Pixels = 0;
+  uint64_t Components = 0;
+  uint64_t Layers = 0;       // of the default coding style (COD); 0 without one
+  uint64_t Resolutions = 0;  // decomposition levels + 1
+};
+
+// The layout from the SIZ marker (which follows SOC) and the first COD marker of the main
+// header; false when SIZ is not there or not sound, which OpenJPEG then reports itself.
+bool ReadLayout(const std::string& bytes, size_t start, size_t end, TCodestreamLayout& layout) {
+  constexpr uint32_t kSIZ = 0xFF51, kCOD = 0xFF52, kSOT = 0xFF90;
+  size_t at = start + 2;  // after SOC
+  if (at + 40 > end || BigEndian(bytes, at, 2) != kSIZ) return false;
   uint64_t width = BigEndian(bytes, at + 6, 4), height = BigEndian(bytes, at + 10, 4);
   uint64_t left = BigEndian(bytes, at + 14, 4), top = BigEndian(bytes, at + 18, 4);
   uint64_t tileWidth = BigEndian(bytes, at + 22, 4), tileHeight = BigEndian(bytes, at + 26, 4);
@@ -174,10 +179,41 @@ bool TooManyTiles(const std::string& bytes, size_t start, size_t end) {
       height <= std::max(top, tileTop)) {
     return false;
   }
-  uint64_t across = (width - tileLeft + tileWidth - 1) / tileWidth;
-  uint64_t down = (height - tileTop + tileHeight - 1) / tileHeight;
-  uint64_t pixels = (width - left) * (height - top);
-  return across * down > kTilesForAnyImage + pixels / kPixelsPerTile;
+  layout.Tiles = ((width - tileLeft + tileWidth - 1) / tileWidth) *
+                 ((height - tileTop + tileHeight - 1) / tileHeight);
+  layout.Pixels = (width - left) * (height - top);
+  layout.Components = BigEndian(bytes, at + 38, 2);
+  // The markers up to the first tile part: Scod, the progression order, then the layers (2
+  // bytes), the component transform and the decomposition levels.
+  while (at + 4 <= end && BigEndian(bytes, at, 2) != kSOT) {
+    uint32_t marker = BigEndian(bytes, at, 2);
+    if (marker == kCOD && BigEndian(bytes, at + 2, 2) >= 12 && at + 10 <= end) {
+      layout.Layers = BigEndian(bytes, at + 6, 2);
+      layout.Resolutions = static_cast<uint8_t>(bytes[at + 9]) + uint64_t{1};
+      break;
+    }
+    bool withoutLength = marker >= 0xFF30 && marker <= 0xFF3F;
+    at += withoutLength ? 2 : 2 + BigEndian(bytes, at + 2, 2);
+  }
+  return true;
+}
+
+// Whether the header asks for far more than the codestream could hold. OpenJPEG sets up
+// several kilobytes of coding parameters per tile while it reads the header, so a few bytes
+// asking for 65,000 tiles of one pixel cost hundreds of megabytes before any size check: up
+// to one tile per 1,024 pixels (and a few for any image) is allowed, which keeps the tiles'
+// bookkeeping below the samples' own memory. And it visits every packet (layer × resolution ×
+// component × tile) even where the data has ended, while a packet takes at least a byte: a
+// codestream declaring many times more packets than it has bytes is cut off or made up.
+bool OutOfProportion(const std::string& bytes, size_t start, size_t end) {
+  constexpr uint64_t kPixelsPerTile = 1024, kTilesForAnyImage = 16;
+  constexpr uint64_t kPacketsPerByte = 64, kPacketsForAnyImage = 65536;
+  TCodestreamLayout layout;
+  if (!ReadLayout(bytes, start, end, layout)) return false;
+  if (layout.Tiles > kTilesForAnyImage + layout.Pixels / kPixelsPerTile) return true;
+  uint64_t packets = layout.Layers * layout.Resolutions * layout.Components;  // below 2^40
+  if (__builtin_mul_overflow(packets, layout.Tiles, &packets)) return true;
+  return packets > kPacketsForAnyImage + kPacketsPerByte * (end - start);
 }
 
 // The header's sizes, checked before OpenJPEG allocates the component planes (a palette
@@ -277,7 +313,7 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
   OPJ_CODEC_FORMAT format;
   size_t start = 0, end = 0;
   if (!FormatOf(bytes, format) || !FindCodestream(bytes, format, start, end) ||
-      TooManyTiles(bytes, start, end)) {
+      OutOfProportion(bytes, start, end)) {
     return false;
   }
   // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy.

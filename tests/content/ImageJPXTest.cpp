@@ -209,6 +209,23 @@ TEST(JPXImageTest, TilesInProportionDecodeAndATileGridOutOfProportionIsRefused) 
   }
 }
 
+TEST(JPXImageTest, FarMorePacketsThanBytesAreRefused) {
+  // The tiled fixture (1,726 bytes) declares 1 layer x 2 resolutions x 1 component x 16
+  // tiles = 32 packets. Asking for 60,000 layers makes 1.9 million packets, each of which
+  // would be visited although the data ends long before; 500 layers (16,000) stay allowed.
+  std::string tiled = Fixture("tiled8.j2k");
+  size_t cod = tiled.find("\xFF\x52");
+  ASSERT_NE(cod, std::string::npos);
+  for (auto [layers, decodes] : {std::pair{60000, false}, std::pair{500, true}}) {
+    std::string layered = tiled;
+    layered[cod + 6] = static_cast<char>(layers >> 8);
+    layered[cod + 7] = static_cast<char>(layers & 0xFF);
+    ImageTestDocument doc(JPXDocument("/Width 64 /Height 64", layered));
+    TkvImagePixels pixels;
+    EXPECT_EQ(TkvPDImageConverter(*doc.Image(10)).ToPixels(pixels), decodes) << layers;
+  }
+}
+
 TEST(JPXImageTest, DamagedDataEndsQuietly) {
   const std::string bytes = Fixture("rgb8.jp2");
   for (size_t cut = 0; cut < bytes.size(); cut += 7) {
