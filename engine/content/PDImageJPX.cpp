@@ -316,10 +316,12 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
       OutOfProportion(bytes, start, end)) {
     return false;
   }
-  // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy.
+  // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy. Looked for up to the
+  // end of the data: OpenJPEG reads a JP2 file's codestream on past the end of its box.
   std::string clamped;
   const std::string* data = &bytes;
-  if (std::vector<size_t> lengths = OversizedTileParts(bytes, start, end); !lengths.empty()) {
+  if (std::vector<size_t> lengths = OversizedTileParts(bytes, start, bytes.size());
+      !lengths.empty()) {
     clamped = bytes;
     for (size_t at : lengths) clamped.replace(at, 4, 4, '\0');
     data = &clamped;
