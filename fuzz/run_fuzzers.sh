@@ -51,7 +51,8 @@ for target in "${targets[@]}"; do
   before=$(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l)
   # The machine may be shared and this runs at the lowest priority: the time allowed per
   # input is generous, so that only real hangs count. Slow inputs that still end are kept
-  # for a look (slow-unit-*) but are not crashes.
+  # for a look (slow-unit-*) but are not crashes. The time is wall time: heavy work at
+  # normal priority beside a long run can still starve an input into a false timeout.
   nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
