@@ -139,19 +139,20 @@ bool FindCodestream(const std::string& bytes, OPJ_CODEC_FORMAT format, size_t& s
   return false;
 }
 
-// Where the lengths (Psot) of the tile parts that claim more bytes than the codestream has
-// left stand. OpenJPEG, reading leniently, would allocate what each claims. Tile parts are
-// found by their marker and its fixed length (FF90 000A) rather than by walking the header's
-// marker lengths: OpenJPEG steps over an unknown marker, or a tile part it cannot use, by
-// searching for the next known marker, so a walk can miss the tile part it reads. Coded data
-// never holds a byte pair from FF90 to FFFF.
-std::vector<size_t> OversizedTileParts(const std::string& bytes, size_t start, size_t end) {
+// Where the lengths (Psot) of the tile parts after start that claim more bytes than the data
+// has left stand. OpenJPEG, reading leniently, would allocate what each claims; it reads a JP2
+// file's codestream on past the end of its box, so the search runs to the end of the data.
+// Tile parts are found by their marker and its fixed length (FF90 000A) rather than by walking
+// the header's marker lengths: OpenJPEG steps over an unknown marker, or a tile part it cannot
+// use, by searching for the next known marker, so a walk can miss the tile part it reads.
+// Coded data never holds a byte pair from FF90 to FFFF.
+std::vector<size_t> OversizedTileParts(const std::string& bytes, size_t start) {
   static const char kSOT[] = "\xFF\x90\x00\x0A";
-  std::string_view codestream(bytes.data(), end);
+  const std::string_view data(bytes);
   std::vector<size_t> lengths;
-  for (size_t at = codestream.find(kSOT, start + 2, 4);
-       at != std::string_view::npos && at + 10 <= end; at = codestream.find(kSOT, at + 1, 4)) {
-    if (BigEndian(bytes, at + 6, 4) > end - at) lengths.push_back(at + 6);
+  for (size_t at = data.find(kSOT, start + 2, 4);
+       at != std::string_view::npos && at + 10 <= data.size(); at = data.find(kSOT, at + 1, 4)) {
+    if (BigEndian(bytes, at + 6, 4) > data.size() - at) lengths.push_back(at + 6);
   }
   return lengths;
 }
@@ -316,12 +317,10 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
       OutOfProportion(bytes, start, end)) {
     return false;
   }
-  // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy. Looked for up to the
-  // end of the data: OpenJPEG reads a JP2 file's codestream on past the end of its box.
+  // Oversized tile parts are cut to "up to the end" (Psot 0) in a copy.
   std::string clamped;
   const std::string* data = &bytes;
-  if (std::vector<size_t> lengths = OversizedTileParts(bytes, start, bytes.size());
-      !lengths.empty()) {
+  if (std::vector<size_t> lengths = OversizedTileParts(bytes, start); !lengths.empty()) {
     clamped = bytes;
     for (size_t at : lengths) clamped.replace(at, 4, 4, '\0');
     data = &clamped;
