@@ -8,10 +8,11 @@
 # usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [TARGET...]
 #   default: 10 seconds per target (the CI step); given both, a target stops at whichever comes
 #   first; TARGET: document, content, flate ...
-#   --lean, for long runs: libFuzzer's plain input schedule (-entropic=0) and ASan's allocation
-#   stacks cut to two frames, whose bookkeeping weighs on the slow targets (document: 6,000
-#   inputs from one corpus in 45-50 s instead of 59-82 s). A crash found is kept and replays
-#   with full stacks.
+#   --lean, for long runs: libFuzzer's plain input schedule (-entropic=0), ASan's allocation
+#   stacks cut to two frames and its quarantine of freed memory cut from 256 to 64 MB (still
+#   many inputs' worth), whose bookkeeping and cache misses weigh on the slow targets
+#   (document: 1,500 inputs from its corpus in 10 s of CPU instead of 17 s). A crash found is
+#   kept and replays with full stacks.
 # Exits non-zero when a target crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,7 +25,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) limit+=(-max_total_time="$2"); shift 2 ;;
     --runs) limit+=(-runs="$2"); shift 2 ;;
-    --lean) lean=(-entropic=0); stacks=":malloc_context_size=2"; shift ;;
+    --lean) lean=(-entropic=0); stacks=":malloc_context_size=2:quarantine_size_mb=64"; shift ;;
     *) targets+=("$1"); shift ;;
   esac
 done
