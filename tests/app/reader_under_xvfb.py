@@ -74,7 +74,7 @@ class Reader:
         self.process = subprocess.Popen([program, pdf], env=environment, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
-    def window(self, name, timeout=30):
+    def window(self, name, timeout=60):
         """The id of the first window whose name matches, waiting for it."""
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -225,15 +225,26 @@ def check_search(reader_program, pdf, shots, failures):
     try:
         window = reader.window(CAPTION + " - ")
         before, shown = wait_for(lambda: screenshot(window, shot), page_area, 60)
+        shown_area = page_area(before)
         if not shown:
             failures.append("search: no page shown before searching (%s)" % shot)
             return
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=10)
         subprocess.run(["xdotool", "key", "ctrl+f"], check=True, timeout=10)
-        time.sleep(0.5)
-        reader.type_into(window, SEARCH_WORD)
         width = before.shape[1]
         panel_left = width - SEARCH_PANEL_WIDTH
+
+        # On a busy machine the panel can take a while: what is typed before it is there
+        # would go to the viewer. The panel narrows the viewer, and the page in it.
+        def panel_shown(image):
+            area = page_area(image)
+            return area is not None and area[3] < shown_area[3] - SEARCH_PANEL_WIDTH // 2
+
+        _, ok = wait_for(lambda: screenshot(window, shot), panel_shown, 30)
+        if not ok:
+            failures.append("search: Ctrl+F brought no panel (%s)" % shot)
+            return
+        reader.type_into(window, SEARCH_WORD)
         list_top = TOOLBAR_HEIGHT + SEARCH_LIST_TOP
         # The first entries of the list: dark letters on white once hits are listed.
         entries = (slice(list_top + 2, list_top + 40), slice(panel_left + 8, width - 8))
