@@ -8,11 +8,27 @@ namespace {
 // Glyph caches beyond this many entries start over.
 constexpr size_t kMaxGlyphs = 8192;
 
-// An outline's segments as a painter path; each move starts a closed subpath.
+// How many elements the path of an outline's segments holds at most: one a move or line,
+// three a curve, and one a subpath to close it.
+int ElementCount(std::span<const double> v) {
+  int count = 0;
+  for (size_t i = 0; i < v.size();) {
+    int tag = static_cast<int>(v[i]);
+    if (tag < 1 || tag > 4) break;
+    count += tag == 1 ? 2 : (tag == 2 ? 1 : 3);
+    i += static_cast<size_t>(1 + TkvPointsList::PointCount(v[i]) * 2);
+  }
+  return count;
+}
+
+// An outline's segments as a painter path; each move starts a closed subpath. The path is
+// kept for the font's life: room for its elements is taken once, where growing it would leave
+// a quarter or more unused.
 QPainterPath ToPath(const TkvPointsList& points, bool evenOdd) {
   QPainterPath path;
   path.setFillRule(evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
   std::span<const double> v = points.Values();
+  path.reserve(ElementCount(v));
   size_t i = 0;
   bool open = false;
   while (i < v.size()) {
