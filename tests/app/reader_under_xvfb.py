@@ -225,7 +225,6 @@ def check_search(reader_program, pdf, shots, failures):
     try:
         window = reader.window(CAPTION + " - ")
         before, shown = wait_for(lambda: screenshot(window, shot), page_area, 60)
-        shown_area = page_area(before)
         if not shown:
             failures.append("search: no page shown before searching (%s)" % shot)
             return
@@ -238,7 +237,7 @@ def check_search(reader_program, pdf, shots, failures):
         # would go to the viewer. The panel narrows the viewer, and the page in it.
         def panel_shown(image):
             area = page_area(image)
-            return area is not None and area[3] < shown_area[3] - SEARCH_PANEL_WIDTH // 2
+            return area is not None and area[3] < shown[3] - SEARCH_PANEL_WIDTH // 2
 
         _, ok = wait_for(lambda: screenshot(window, shot), panel_shown, 30)
         if not ok:
