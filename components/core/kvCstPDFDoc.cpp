@@ -12,6 +12,7 @@
 #include "document/PDCatalog.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
+#include "document/PDPageBox.h"
 #include "streams/FileDataStream.h"
 #include "streams/MemoryDataStream.h"
 
@@ -195,7 +196,9 @@ void TkvCustomPDFDocument::GetPageSize(int pageNo, TkvMeasurementUnit unit, doub
   CheckPage(pageNo);
   TkvPDPage* page = FPDDocument->Page(pageNo);
   if (!page) return;
-  double w = std::fabs(page->Width()), h = std::fabs(page->Height());
+  // The size drawn, so that a page's place and its pixels agree however odd its boxes.
+  const TkvPDPageBox shown = page->ShownBox();
+  double w = shown.Width(), h = shown.Height();
   int rotation = std::abs(page->Rotate()) % 360;
   if (rotation == 90 || rotation == 270) std::swap(w, h);
   width = MeasurementUnit::FromPoints(w, unit);

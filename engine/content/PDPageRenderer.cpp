@@ -11,6 +11,7 @@
 #include "document/PDBaseDoc.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
+#include "document/PDPageBox.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDRect.h"
 
@@ -33,12 +34,11 @@ int EffectiveRotation(int angle, int pageRotation) {
 }
 
 // The page box as the page's first clip, when it was changed since it was read.
-void ClipToChangedBox(TkvPDExportDevice& device, TkvPDState& state, const TkvPDRect* box) {
-  if (!box || !box->Assigned()) return;
-  state.MoveTo(box->Left(), box->Bottom());
-  state.LineTo(box->Right(), box->Bottom());
-  state.LineTo(box->Right(), box->Top());
-  state.LineTo(box->Left(), box->Top());
+void ClipToBox(TkvPDExportDevice& device, TkvPDState& state, const TkvPDPageBox& box) {
+  state.MoveTo(box.Left, box.Bottom);
+  state.LineTo(box.Right, box.Bottom);
+  state.LineTo(box.Right, box.Top);
+  state.LineTo(box.Left, box.Top);
   state.ClosePath();
   device.ClipPath(state);
   state.ClearPath();
@@ -104,15 +104,18 @@ void TkvPDPageRenderer::Render(TkvPDPage& page, TkvPDExportDevice& device,
   }
   int rotation = EffectiveRotation(settings.Rotation, page.Rotate());
   const TkvPDRect* crop = page.CropBox();
-  const TkvPDRect* pageBox = crop ? crop : page.MediaBox();
+  const TkvPDRect* chosen = crop ? crop : page.MediaBox();
+  const TkvPDPageBox shown = page.ShownBox();
+  const TkvPDRect pageBox(shown.Left, shown.Bottom, shown.Right, shown.Top);
 
   TkvPDRunContext run;
-  auto state = std::make_unique<TkvPDState>(rotation, settings.DpiX, settings.DpiY, pageBox);
+  auto state = std::make_unique<TkvPDState>(rotation, settings.DpiX, settings.DpiY, &pageBox);
   state->PageNumber = page.PageNumber();
   state->RunContext = &run;
   TkvPDMatrix pageMatrix = state->CTM;
   device.StartPage(page.PageNumber(), *state);
-  ClipToChangedBox(device, *state, pageBox);
+  // A box that was set rather than read from the page's own array is clipped to.
+  if (chosen && chosen->Assigned()) ClipToBox(device, *state, shown);
   TkvPDResource* resources = Resources(page);
   // A page without /Contents is drawn like one with no streams: blank, with its annotations.
   if (TkvPDContents* contents = Contents(page)) contents->Run(device, std::move(state), resources);

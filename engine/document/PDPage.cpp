@@ -1,11 +1,32 @@
 #include "document/PDPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/PDBaseExceptions.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDInteger.h"
+
+namespace {
+
+// What readers show a page without a usable media box as.
+constexpr TkvPDPageBox kUSLetter{0, 0, 612, 792};
+
+// The rectangle with its corners put in order; nullopt when it lacks a coordinate.
+std::optional<TkvPDPageBox> Ordered(const TkvPDRect* rect) {
+  if (!rect || !rect->Complete()) return std::nullopt;
+  return TkvPDPageBox{std::min(rect->Left(), rect->Right()), std::min(rect->Bottom(), rect->Top()),
+                      std::max(rect->Left(), rect->Right()), std::max(rect->Bottom(), rect->Top())};
+}
+
+// At least a point each way (a page flatter than that has nothing to show) and finite.
+bool Showable(const TkvPDPageBox& box) {
+  return box.Width() >= 1 && box.Height() >= 1 && std::isfinite(box.Width()) &&
+         std::isfinite(box.Height());
+}
+
+}  // namespace
 
 TkvPDPage::TkvPDPage(TkvPDDictionary* dict, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
                      TkvPDPageTree* tree, int32_t pageNumber, TkvPDInheritedProperty* property)
@@ -61,6 +82,17 @@ double TkvPDPage::Height() {
   if (const TkvPDRect* crop = CropBox()) return crop->Top() - crop->Bottom();
   const TkvPDRect* media = MediaBox();
   return media ? std::fabs(media->Top() - media->Bottom()) : 0.0;
+}
+
+TkvPDPageBox TkvPDPage::ShownBox() {
+  std::optional<TkvPDPageBox> media = Ordered(MediaBox());
+  TkvPDPageBox shown = media && Showable(*media) ? *media : kUSLetter;
+  if (std::optional<TkvPDPageBox> crop = Ordered(CropBox())) {
+    TkvPDPageBox clipped{std::max(crop->Left, shown.Left), std::max(crop->Bottom, shown.Bottom),
+                         std::min(crop->Right, shown.Right), std::min(crop->Top, shown.Top)};
+    if (Showable(clipped)) shown = clipped;
+  }
+  return shown;
 }
 
 TkvPDDictionary* TkvPDPage::Resources() {

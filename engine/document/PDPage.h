@@ -8,6 +8,7 @@
 #include "base/RefPtr.h"
 #include "document/PDElement.h"
 #include "document/PDInheritedProperty.h"
+#include "document/PDPageBox.h"
 #include "objects/PDRect.h"
 
 class TkvPDPageTree;
@@ -31,6 +32,11 @@ class TkvPDPage : public TkvPDElement {
   // from the media box as absolute differences; 0 without either.
   double Width();
   double Height();
+  // The part of the page that is shown: the crop box clipped to the media box; the media
+  // box when there is no crop box or too little of it is left; US Letter when the media
+  // box is missing or unusable (a box is unusable when it has fewer than four numbers or
+  // is less than a point wide or high). Raises ExBadPage like MediaBox and CropBox.
+  TkvPDPageBox ShownBox();
   // The page's own /Resources, else the inherited ones; nullptr when there are none.
   TkvPDDictionary* Resources();
   int32_t PageNumber() const { return FPageNumber; }

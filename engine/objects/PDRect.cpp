@@ -17,9 +17,10 @@ TkvPDRect::TkvPDRect(TkvPDArray* array) : FArray(array) {
       *fields[next++] = static_cast<double>(static_cast<TkvPDReal*>(item)->Value());
     }
   }
+  FComplete = next == 4;
 }
 
-TkvPDRect::TkvPDRect(double left, double bottom, double right, double top) {
+TkvPDRect::TkvPDRect(double left, double bottom, double right, double top) : FComplete(true) {
   SetLeft(left);
   SetBottom(bottom);
   SetRight(right);
@@ -31,6 +32,7 @@ void TkvPDRect::Assign(const TkvPDRect& source) {
   SetBottom(source.FBottom);
   SetRight(source.FRight);
   SetTop(source.FTop);
+  FComplete = source.FComplete;
 }
 
 void TkvPDRect::Store(double& field, int index, double value) {

@@ -25,8 +25,11 @@ class TkvPDRect : public TkvObject {
   void SetRight(double value) { Store(FRight, 2, value); }
   void SetTop(double value) { Store(FTop, 3, value); }
   bool Assigned() const { return FAssigned; }
+  // All four coordinates were given: four numbers in the array, the four-value
+  // constructor, or a copy of a complete rectangle.
+  bool Complete() const { return FComplete; }
   TkvPDArray* Array() const { return FArray; }
-  // Copies the four coordinates of source through the setters.
+  // Copies the four coordinates of source through the setters, and whether it is complete.
   void Assign(const TkvPDRect& source);
 
  private:
@@ -38,4 +41,5 @@ class TkvPDRect : public TkvObject {
   double FRight = -1.0;
   double FTop = -1.0;
   bool FAssigned = false;
+  bool FComplete = false;
 };

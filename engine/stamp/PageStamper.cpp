@@ -8,6 +8,7 @@
 #include "document/PDBaseExceptions.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
+#include "document/PDPageBox.h"
 #include "filters/PDFilterManager.h"
 #include "objects/ContainerCopy.h"
 #include "objects/PDArray.h"
@@ -28,14 +29,6 @@
 
 namespace {
 
-// The box a page is shown in, corners sorted.
-struct TkvBox {
-  double Left = 0;
-  double Bottom = 0;
-  double Right = 0;
-  double Top = 0;
-};
-
 // A box or turn of the wrong kind is read the way viewers read it: as missing.
 template <typename Read, typename Value>
 Value Tolerant(Read read, Value fallback) {
@@ -46,16 +39,11 @@ Value Tolerant(Read read, Value fallback) {
   }
 }
 
-TkvBox ShownBox(TkvPDPage& page) {
-  const TkvPDRect* none = nullptr;
-  const TkvPDRect* box = Tolerant([&] { return page.CropBox(); }, none);
-  if (!box) box = Tolerant([&] { return page.MediaBox(); }, none);
-  // Without any box a page is shown as US Letter, as readers do.
-  if (!box) return {0, 0, 612, 792};
-  return {std::min(box->Left(), box->Right()), std::min(box->Bottom(), box->Top()),
-          std::max(box->Left(), box->Right()), std::max(box->Bottom(), box->Top())};
+// The box the page is drawn in; a page whose boxes are of the wrong kind is stamped as
+// US Letter, the size readers give a page without boxes.
+TkvPDPageBox ShownBox(TkvPDPage& page) {
+  return Tolerant([&] { return page.ShownBox(); }, TkvPDPageBox{0, 0, 612, 792});
 }
-
 // The page's turn as one of 0, 90, 180, 270; a turn that is no multiple of 90 counts as none.
 int QuarterTurn(TkvPDPage& page) {
   int rotate = Tolerant([&] { return page.Rotate(); }, 0);
@@ -65,7 +53,7 @@ int QuarterTurn(TkvPDPage& page) {
 
 // The matrix from the page as shown (points, origin at its bottom-left corner) to the page's
 // own space.
-std::string ShownToPage(const TkvBox& box, int turn) {
+std::string ShownToPage(const TkvPDPageBox& box, int turn) {
   double m[6];
   switch (turn) {
     case 90:
@@ -125,7 +113,7 @@ TkvPageStamper::TkvPagePlan TkvPageStamper::Plan(
   TkvPagePlan plan;
   plan.Page = FDocument.Page(pageNo);
   if (!plan.Page) throw ExStampError("Invalid page number (" + std::to_string(pageNo) + ")");
-  TkvBox box = ShownBox(*plan.Page);
+  TkvPDPageBox box = ShownBox(*plan.Page);
   int turn = QuarterTurn(*plan.Page);
   double shownHeight = turn % 180 == 0 ? box.Top - box.Bottom : box.Right - box.Left;
   plan.Placement = ShownToPage(box, turn);

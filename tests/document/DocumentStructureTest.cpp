@@ -8,6 +8,7 @@
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
+#include "document/PDPageBox.h"
 #include "document/PDViewerPref.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
@@ -141,6 +142,62 @@ TEST(PageTest, OwnEntriesAndTheirFaults) {
         ExBadPage)
         << entries;
   }
+}
+
+// The box a page is drawn in, however its boxes are written: readers order the corners,
+// clip the crop box to the media box, and show a page without a usable media box as US
+// Letter.
+TEST(PageTest, ShownBoxOfOddBoxes) {
+  struct Case {
+    const char* Name;
+    std::string Entries;
+    TkvPDPageBox Shown;
+  };
+  const TkvPDPageBox letter{0, 0, 612, 792}, media{0, 0, 400, 500};
+  for (const Case& c : {
+           Case{"media box only", "/MediaBox [0 0 400 500]", media},
+           Case{"moved media box", "/MediaBox [100 100 500 600]", {100, 100, 500, 600}},
+           Case{"corners swapped", "/MediaBox [400 500 0 0]", media},
+           Case{"no box", "", letter},
+           Case{"empty media box", "/MediaBox [0 0 0 0]", letter},
+           Case{"flat media box", "/MediaBox [0 0 400 0.5]", letter},
+           Case{"three numbers", "/MediaBox [0 0 400]", letter},
+           Case{"crop box inside",
+                "/MediaBox [0 0 400 500] /CropBox [10 20 300 400]",
+                {10, 20, 300, 400}},
+           Case{"crop box swapped",
+                "/MediaBox [0 0 400 500] /CropBox [300 400 10 20]",
+                {10, 20, 300, 400}},
+           Case{"crop box larger", "/MediaBox [0 0 400 500] /CropBox [-100 -100 600 700]", media},
+           Case{"crop box across",
+                "/MediaBox [0 0 400 500] /CropBox [50 50 1000 1000]",
+                {50, 50, 400, 500}},
+           Case{"crop box outside", "/MediaBox [0 0 400 500] /CropBox [1000 1000 1200 1200]",
+                media},
+           Case{"empty crop box", "/MediaBox [0 0 400 500] /CropBox [0 0 0 0]", media},
+           Case{"crop box without media box", "/CropBox [0 0 1000 300]", {0, 0, 612, 300}},
+       }) {
+    OpenedDocument opened(OnePageDocument(c.Entries).Build());
+    TkvPDPage* page = opened.Document.Page(1);
+    ASSERT_NE(page, nullptr) << c.Name;
+    const TkvPDPageBox shown = page->ShownBox();
+    EXPECT_EQ(shown.Left, c.Shown.Left) << c.Name;
+    EXPECT_EQ(shown.Bottom, c.Shown.Bottom) << c.Name;
+    EXPECT_EQ(shown.Right, c.Shown.Right) << c.Name;
+    EXPECT_EQ(shown.Top, c.Shown.Top) << c.Name;
+  }
+}
+
+TEST(PageTest, ShownBoxOfInheritedBoxes) {
+  PdfBuilder pdf = Tree("/Kids [5 0 R] /Count 1 /MediaBox [612 792 0 0]");
+  pdf.Object(5, "<< /Type /Pages /Kids [3 0 R] /CropBox [0 0 300]>>")
+      .Object(3, "<< /Type /Page >>");
+  OpenedDocument opened(pdf.Build());
+  TkvPDPage* page = opened.Document.Page(1);
+  ASSERT_NE(page, nullptr);
+  const TkvPDPageBox shown = page->ShownBox();
+  EXPECT_EQ(shown.Right, 612) << "the inherited media box, ordered; the short crop box unused";
+  EXPECT_EQ(shown.Top, 792);
 }
 
 TEST(RectTest, SettersWriteThroughToTheArray) {

@@ -50,6 +50,41 @@ TEST(DocumentComponentTest, PageSizesInEveryUnit) {
   }
 }
 
+// A page whose boxes are written upside down, too large or empty is sized and drawn as
+// readers show it: the corners ordered, the crop box clipped to the media box, US Letter
+// without a usable media box. A blue square stands at (100, 100)-(200, 200) of the page.
+TEST(DocumentComponentTest, OddPageBoxesAreDrawnAsShown) {
+  struct Case {
+    const char* Name;
+    const char* Boxes;
+    int Width, Height;
+    int BlueX, BlueY;  // a pixel inside the square, counted from the top left
+  };
+  for (const Case& c : {
+           Case{"corners swapped", "/MediaBox [400 500 0 0]", 400, 500, 150, 350},
+           Case{"crop box corners swapped", "/MediaBox [0 0 400 500] /CropBox [400 500 0 0]", 400,
+                500, 150, 350},
+           Case{"crop box past the media box", "/MediaBox [0 0 400 500] /CropBox [50 50 1000 1000]",
+                350, 450, 100, 350},
+           Case{"empty media box", "/MediaBox [0 0 0 0]", 612, 792, 150, 642},
+           Case{"no media box", "", 612, 792, 150, 642},
+       }) {
+    PdfBuilder pdf = OnePageDocument(std::string(c.Boxes) + " /Contents 4 0 R");
+    pdf.Stream(4, "", "0 0 1 rg 100 100 100 100 re f");
+    RenderedDocument rendered(pdf.Build());
+    double width = 0, height = 0;
+    rendered.Document().GetPageSize(1, TkvMeasurementUnit::muPoints, width, height);
+    EXPECT_EQ(width, c.Width) << c.Name;
+    EXPECT_EQ(height, c.Height) << c.Name;
+    for (const QImage& page : {rendered.Direct(1, 72), rendered.Recorded(1, 72)}) {
+      ASSERT_EQ(page.width(), c.Width) << c.Name;
+      ASSERT_EQ(page.height(), c.Height) << c.Name;
+      EXPECT_EQ(Rgb(page, c.BlueX, c.BlueY), "0,0,255") << c.Name;
+      EXPECT_EQ(Rgb(page, 5, 5), "255,255,255") << c.Name;
+    }
+  }
+}
+
 TEST(DocumentComponentTest, MissingFilesAndResets) {
   TkvPDFDocument document;
   EXPECT_THROW(document.LoadFromFile("/nonexistent/file.pdf"), EFileNotFound);

@@ -17,6 +17,7 @@
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
+#include "document/PDPageBox.h"
 #include "kvCstPDFDoc.h"
 #include "objects/PDRect.h"
 
@@ -66,20 +67,12 @@ void PrintInformation(const TkvPDDocInfo& info) {
   }
 }
 
-// The box a page is shown in: its crop box, else its media box.
-const TkvPDRect* ShownBox(TkvPDPage& page) {
-  const TkvPDRect* crop = page.CropBox();
-  return crop ? crop : page.MediaBox();
-}
-
-// "595.276 x 841.89 pts (A4)".
-std::string SizeText(const TkvPDRect* box) {
-  if (!box) return "unknown";
-  double width = std::abs(box->Right() - box->Left()),
-         height = std::abs(box->Top() - box->Bottom());
+// "595.276 x 841.89 pts (A4)": the size the page is drawn at.
+std::string SizeText(TkvPDPage& page) {
+  const TkvPDPageBox box = page.ShownBox();
   char text[96];
-  std::snprintf(text, sizeof text, "%g x %g pts", width, height);
-  std::string paper = PaperName(width, height);
+  std::snprintf(text, sizeof text, "%g x %g pts", box.Width(), box.Height());
+  std::string paper = PaperName(box.Width(), box.Height());
   return paper.empty() ? text : std::string(text) + " (" + paper + ")";
 }
 
@@ -92,17 +85,18 @@ void PrintBox(int number, const char* label, const TkvPDRect* box) {
 void PrintPage(TkvPDDocument& document, int number) {
   TkvPDPage* page = document.Page(number);
   if (!page) throw std::runtime_error("page " + std::to_string(number) + " cannot be read");
-  std::printf("Page %4d size:  %s\n", number, SizeText(ShownBox(*page)).c_str());
+  std::printf("Page %4d size:  %s\n", number, SizeText(*page).c_str());
   std::printf("Page %4d rot:   %d\n", number, page->Rotate());
   PrintBox(number, "MediaBox:", page->MediaBox());
-  PrintBox(number, "CropBox:", ShownBox(*page));
+  const TkvPDRect* crop = page->CropBox();
+  PrintBox(number, "CropBox:", crop ? crop : page->MediaBox());
 }
 
 // The size and turn of page 1, which pdfinfo shows for the document.
 void PrintFirstPage(TkvPDDocument& document) {
   try {
     TkvPDPage* first = document.Page(1);
-    PrintField("Page size", SizeText(first ? ShownBox(*first) : nullptr));
+    PrintField("Page size", first ? SizeText(*first) : "unknown");
     if (first) PrintField("Page rot", std::to_string(first->Rotate()));
   } catch (const std::exception& error) {
     std::cerr << "orvex info: page 1: " << error.what() << "\n";
