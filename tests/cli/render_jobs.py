@@ -3,7 +3,8 @@
 for byte (PNG and PPM), and so do pages recorded and replayed (--recorded, as the reader and the
 printer draw) rather than painted straight; a thread count out of range is refused with exit status 2; a page that
 cannot be written costs that page only (the others come out, the exit status says something
-failed) and leaves no half-written or temporary file; a page too large to paint is an error. Writes its own PDF; also renders the
+failed) and leaves no half-written or temporary file; a page too large to paint is an error,
+and so are pages the page tree claims but does not hold. Writes its own PDF; also renders the
 first pages of a corpus file when the shared corpus is there."""
 import filecmp
 import os
@@ -126,6 +127,22 @@ def main():
         if (result.returncode != 1 or "too large" not in result.stderr
                 or os.path.exists(os.path.join(folder, "big-1.ppm"))):
             failures.append("page too large: exit %d %r" % (result.returncode, result.stderr))
+
+        # A page tree that claims more pages than it holds: the pages held come out, the
+        # others are named as unreadable and the exit status says so.
+        short = os.path.join(folder, "short.pdf")
+        with open(short, "wb") as file:
+            file.write(assemble_pdf([b"<< /Type /Catalog /Pages 2 0 R >>",
+                                     b"<< /Type /Pages /Kids [3 0 R] /Count 3 >>",
+                                     b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"]))
+        for pages, written in (([], ["short-1.ppm"]), (["--pages", "2-3"], [])):
+            out = os.path.join(folder, "short%s" % "".join(pages))
+            os.mkdir(out)
+            result = render(orvex, short, os.path.join(out, "short-%d.ppm"), *pages)
+            if (result.returncode != 1 or "pages 2-3 cannot be read" not in result.stderr
+                    or sorted(os.listdir(out)) != written):
+                failures.append("claimed pages %s: exit %d %r %s" % (
+                    pages, result.returncode, result.stderr, sorted(os.listdir(out))))
 
         # Without %d every page goes to one name: the last page, as on one thread.
         single = os.path.join(folder, "single.ppm")

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <system_error>
 
-#include "document/PDDocument.h"
 #include "kvCstPDFDoc.h"
 
 namespace CommandSupport {
@@ -26,20 +25,6 @@ std::optional<PageRange> PagesOption(const Options& options, const char* command
   std::optional<PageRange> range = PageRange::Parse(*text);
   if (!range) std::cerr << "orvex " << command << ": bad page range '" << *text << "'\n";
   return range;
-}
-
-int32_t PagesFound(TkvCustomPDFDocument& component) {
-  TkvPDDocument* document = component.Document();
-  return document ? document->PagesFound() : 0;
-}
-
-bool ReportPagesNotFound(TkvCustomPDFDocument& component, const PageRange& range,
-                         const char* command) {
-  int32_t found = PagesFound(component), claimed = component.PageCount();
-  if (found >= claimed || !range.Overlaps(found + 1, claimed)) return false;
-  std::cerr << "orvex " << command << ": pages " << found + 1 << "-" << claimed
-            << " cannot be read: the page tree holds " << found << "\n";
-  return true;
 }
 
 std::filesystem::path ExecutableFolder() {

@@ -7,6 +7,7 @@
 
 #include "Options.h"
 #include "PageRange.h"
+#include "PagesFound.h"
 
 class TkvCustomPDFDocument;
 
@@ -21,16 +22,6 @@ std::optional<int> CheckUsage(const Options& options, const char* command, const
 
 // The --pages option, every page without it; nullopt (after a message) when it is malformed.
 std::optional<PageRange> PagesOption(const Options& options, const char* command);
-
-// The pages the document's page tree actually holds: what a subcommand walks, never the
-// count the file claims (a /Count of two billion over one page gives 1).
-int32_t PagesFound(TkvCustomPDFDocument& component);
-
-// When the page tree holds fewer pages than the document claims and range names some of
-// the others: says so once on the standard error, as "orvex COMMAND: pages N-M cannot be
-// read", and returns true.
-bool ReportPagesNotFound(TkvCustomPDFDocument& component, const PageRange& range,
-                         const char* command);
 
 // The folder of the running executable, where its module and the CMap folder are installed.
 std::filesystem::path ExecutableFolder();

@@ -12,10 +12,10 @@
 
 #include "Options.h"
 #include "PageRange.h"
+#include "PagesFound.h"
 #include "ParallelRender.h"
 #include "RenderModule.h"
 #include "RenderSettings.h"
-#include "document/PDDocument.h"
 #include "kvPDFDoc.h"
 
 namespace {
@@ -121,7 +121,8 @@ int RunRenderCommand(int argc, char** argv) {
 
   TkvPDFDocument document;
   if (!OpenDocument(document, options)) return 1;
-  int32_t pages = document.Document() ? document.Document()->PagesFound() : 0;
   ParallelRender render(document, *settings, std::cerr);
-  return render.Run(range.Pages(pages), *jobs) ? 1 : 0;
+  bool failed = render.Run(range.Pages(CommandSupport::PagesFound(document)), *jobs);
+  bool missing = CommandSupport::ReportPagesNotFound(document, range, "render");
+  return failed || missing ? 1 : 0;
 }
