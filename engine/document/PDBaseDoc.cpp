@@ -1,7 +1,10 @@
 #include "document/PDBaseDoc.h"
 
+#include "document/LoosePages.h"
+
 #include <algorithm>
 
+#include "document/LoosePages.h"
 #include "document/PDBaseExceptions.h"
 #include "document/PDEncryptDict.h"
 #include "document/PDParser.h"
@@ -116,7 +119,10 @@ TkvPDDictionary* TkvPDBaseDoc::Catalog() {
   if (!root) root = ScannedCatalog();
   if (!root) throw ExBadRootObj();
   FCatalog = root;
-  if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0) throw ExNoPageTreeObj();
+  // Without /Pages the pages may still be found one by one (see LoosePages).
+  if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0 && LoosePages(*this).empty()) {
+    throw ExNoPageTreeObj();
+  }
   FCatalogFound = true;
   return FCatalog;
 }

@@ -42,7 +42,8 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   TkvPDDictionary* Trailer() const { return FTrailer.get(); }
   // The catalog: the trailer's /Root, else (after the table was rebuilt) the newest
   // object typed /Catalog; raises ExBadRootObj when there is none, ExNoPageTreeObj when
-  // it has no /Pages (unless the file is linearized: see LinearizedPageCount).
+  // it has no /Pages (unless the file is linearized or holds objects typed /Page: see
+  // LinearizedPageCount and LoosePages).
   TkvPDDictionary* Catalog();
   int32_t CatalogNumber() const { return FCatalogNumber; }
   TkvPDDictionary* EncryptDict() const { return FEncryptDict; }

@@ -1,5 +1,8 @@
 #include "document/PDPageTree.h"
 
+#include <algorithm>
+
+#include "document/LoosePages.h"
 #include "document/PDBaseDoc.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
@@ -23,6 +26,20 @@ bool IsPage(const TkvPDDictionary& kid) {
   return kid.IsDictionaryOfType("Page") || (HasNoType(kid) && !IsPageTreeNode(kid));
 }
 
+// The /Parent chain above a page, top first; cut at a loop or past the depth bound.
+std::vector<TkvPDDictionary*> Ancestors(TkvPDDictionary& page, int maxDepth) {
+  std::vector<TkvPDDictionary*> chain;
+  TkvPDBaseObject* parent = page.Lookup("Parent");
+  while (parent && parent->IsDictionary() && static_cast<int>(chain.size()) < maxDepth) {
+    auto* node = static_cast<TkvPDDictionary*>(parent);
+    if (node == &page || std::find(chain.begin(), chain.end(), node) != chain.end()) break;
+    chain.push_back(node);
+    parent = node->Lookup("Parent");
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
 }  // namespace
 
 TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
@@ -31,9 +48,15 @@ TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, Tkv
 
 TkvPDPageTree::~TkvPDPageTree() = default;
 
-int32_t TkvPDPageTree::PageCount() {
+int32_t TkvPDPageTree::DeclaredCount() const {
   if (FDict) return FDict->LookupInt("Count", 0);
   return FBaseDoc ? FBaseDoc->LinearizedPageCount() : 0;
+}
+
+int32_t TkvPDPageTree::PageCount() {
+  if (int32_t declared = DeclaredCount(); declared > 0) return declared;
+  Build();
+  return static_cast<int32_t>(FPages.size());
 }
 
 int32_t TkvPDPageTree::PagesFound() {
@@ -51,11 +74,41 @@ TkvPDPage* TkvPDPageTree::Page(int32_t n) {
 void TkvPDPageTree::Build() {
   if (FBuilt) return;
   FBuilt = true;
-  if (!FDict) return;
-  auto rootProperty =
-      TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(FDict, nullptr));
-  Walk(FDict, rootProperty.Get(), 0);
-  FVisited.clear();
+  bool walked = false;
+  if (FDict) {
+    auto rootProperty =
+        TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(FDict, nullptr));
+    walked = Walk(FDict, rootProperty.Get(), 0);
+    FVisited.clear();
+  }
+  // A tree that says it is empty is believed; a lost or broken one is not.
+  if (FPages.empty() && (!walked || DeclaredCount() != 0)) {
+    GatherLoosePages();
+    FGathered = !FPages.empty();
+  }
+}
+
+void TkvPDPageTree::GatherLoosePages() {
+  if (!FBaseDoc) return;
+  for (int32_t number : LoosePages(*FBaseDoc)) {
+    auto* page = static_cast<TkvPDDictionary*>(FBaseDoc->GetObject(number));
+    TkvRefPtr<TkvPDInheritedProperty> parent;
+    for (TkvPDDictionary* node : Ancestors(*page, kMaxDepth)) {
+      parent =
+          TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(node, parent.Get()));
+    }
+    AddPage(page, number, std::max(page->GenNum(), 0), parent.Get());
+  }
+}
+
+void TkvPDPageTree::AddPage(TkvPDDictionary* page, int32_t number, int32_t generation,
+                            TkvPDInheritedProperty* parent) {
+  auto property =
+      TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(page, parent));
+  FPageReferences.push_back(std::make_unique<TkvPDIndirectRef>(number, generation));
+  int32_t pageNumber = static_cast<int32_t>(FPages.size()) + 1;
+  FPages.push_back(
+      std::make_unique<TkvPDPage>(page, FDocument, FBaseDoc, this, pageNumber, property.Get()));
 }
 
 bool TkvPDPageTree::Walk(TkvPDDictionary* node, TkvPDInheritedProperty* property, int depth) {
@@ -71,14 +124,9 @@ bool TkvPDPageTree::Walk(TkvPDDictionary* node, TkvPDInheritedProperty* property
     if (!kid || !kid->IsDictionary()) continue;
     auto* kidDict = static_cast<TkvPDDictionary*>(kid);
     if (IsPage(*kidDict)) {
-      auto kidProperty =
-          TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(kidDict, property));
-      int32_t number = stored->IsIndirectRef() ? stored->ObjNum() : -1;
-      int32_t generation = stored->IsIndirectRef() ? stored->GenNum() : -1;
-      FPageReferences.push_back(std::make_unique<TkvPDIndirectRef>(number, generation));
-      int32_t pageNumber = static_cast<int32_t>(FPages.size()) + 1;
-      FPages.push_back(std::make_unique<TkvPDPage>(kidDict, FDocument, FBaseDoc, this, pageNumber,
-                                                   kidProperty.Get()));
+      bool indirect = stored->IsIndirectRef();
+      AddPage(kidDict, indirect ? stored->ObjNum() : -1, indirect ? stored->GenNum() : -1,
+              property);
     } else if (IsPageTreeNode(*kidDict)) {
       auto nodeProperty =
           TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(kidDict, property));

@@ -3,7 +3,8 @@
 
 For every file both tools can open, the set of (font name, embedded) pairs must be the same.
 Files orvex cannot open are listed and skipped (or fail the run with --strict); files pdffonts
-cannot read are skipped. Exits 77 (CTest's skip code) when pdffonts or the folder is missing.
+cannot read are skipped, and so are files whose page tree is lost (orvex gathers their pages
+one by one; what pdffonts recovers of them is its own). Exits 77 (CTest's skip code) when pdffonts or the folder is missing.
 
 usage: fonts_vs_pdffonts.py ORVEX CORPUS_DIR [--strict]
 """
@@ -40,6 +41,11 @@ def pdffonts_pairs(path, password):
         emb = line[starts[3] : starts[3] + widths[3]].strip()
         pairs.add((name, emb == "yes"))
     return pairs
+
+
+def page_tree_lost(orvex, path, password):
+    command = [orvex, "info"] + (["--password", password] if password else [])
+    return "Page tree:" in run(command + [path])[1]
 
 
 def orvex_pairs(orvex, path, password):
@@ -80,6 +86,9 @@ def main(argv):
         expected = pdffonts_pairs(path, password)
         if expected is None:
             print(f"SKIP {name}: pdffonts cannot read it")
+            continue
+        if page_tree_lost(orvex, path, password):
+            print(f"SKIP {name}: its page tree is lost")
             continue
         actual = orvex_pairs(orvex, path, password)
         if actual is None:

@@ -3,7 +3,9 @@
 startxref removed, every offset shifted by 7 bytes, the cross-reference table overwritten
 with spaces) and checks that `orvex` ends cleanly on each, says that it repaired the file,
 and renders page 1 like the original whenever mutool, given the same damaged copy, renders
-page 1 like its original (a copy whose page 1 is lost beyond repair is only run).
+page 1 like its original (a copy whose page 1 is lost beyond repair is only run). A copy
+whose catalog lost its page tree (the /Pages key misspelt) must say so, and render page 1
+like the original when the first page object in the file is page 1.
 Exits 77 (skipped) without the corpus."""
 import os
 import re
@@ -50,6 +52,20 @@ def table_blanked(data):
 
 DAMAGES = {"truncated": truncated, "no-startxref": without_startxref, "shifted": shifted,
            "table-blanked": table_blanked}
+
+
+def tree_lost(data):
+    """The catalog's /Pages key misspelt (same length, so every offset holds); unchanged
+    when the catalog sits in a compressed object stream."""
+    return re.sub(rb"/Pages(\s+\d+\s+\d+\s+R)", rb"/Pagez\1", data)
+
+
+def first_page_first(data):
+    """Whether the first object typed /Page in the file is the one the tree lists first."""
+    kids = re.search(rb"/Kids\s*\[\s*(\d+)\s+\d+\s+R", data)
+    page = re.search(rb"(\d+)\s+\d+\s+obj\s*<<(?:(?!endobj).)*?/Type\s*/Page\b(?!s)", data,
+                     re.S)
+    return bool(kids and page and kids.group(1) == page.group(1))
 
 
 def read_pgm(path):
@@ -153,7 +169,30 @@ def check_file(orvex, corpus, name, work, counts):
             if not same_page(ours, repaired):
                 failures.append(f"{name} {damage}: page 1 differs from the original's")
         counts["recovered"] += int(bool(ours) and same_page(ours, repaired))
+    failures += check_tree_lost(orvex, name, data, work, password, ours, counts)
     return failures
+
+
+def check_tree_lost(orvex, name, data, work, password, ours, counts):
+    damaged_data = tree_lost(data)
+    if damaged_data == data:
+        return []
+    damaged = os.path.join(work, "tree-lost.pdf")
+    with open(damaged, "wb") as out:
+        out.write(damaged_data)
+    info = run([orvex, "info"] + (["--password", password] if password else []) + [damaged])
+    if crashed(info):
+        return [f"{name} tree-lost: info {crashed(info)}"]
+    if info.returncode == 0 and b"Page tree:" not in info.stdout:
+        return [f"{name} tree-lost: opened without saying the page tree is lost"]
+    result, page = render_orvex(orvex, damaged, os.path.join(work, "tree-lost-orvex"), password)
+    if crashed(result):
+        return [f"{name} tree-lost: render {crashed(result)}"]
+    counts["trees lost"] += 1
+    counts["pages found"] += int(bool(page))
+    if ours and first_page_first(damaged_data) and not same_page(ours, page):
+        return [f"{name} tree-lost: page 1 differs from the original's"]
+    return []
 
 
 def main():
@@ -162,7 +201,7 @@ def main():
         print("corpus absent")
         return 77
     failures = []
-    counts = {"copies": 0, "recoverable": 0, "recovered": 0}
+    counts = {"copies": 0, "recoverable": 0, "recovered": 0, "trees lost": 0, "pages found": 0}
     for name in sorted(os.listdir(corpus)):
         if name.endswith(".pdf"):
             with tempfile.TemporaryDirectory() as work:
@@ -171,6 +210,8 @@ def main():
         print(failure)
     print(f"{counts['copies']} damaged copies; page 1 rendered like the original: "
           f"{counts['recovered']} by orvex, {counts['recoverable']} by mutool")
+    print(f"{counts['trees lost']} copies without a page tree; page 1 rendered from the pages "
+          f"found: {counts['pages found']}")
     print(f"{len(failures)} failure(s)")
     return 1 if failures else 0
 

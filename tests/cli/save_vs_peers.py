@@ -84,6 +84,10 @@ def check_file(orvex, path, work):
     info = run(opened + [path])
     if info.returncode != 0 or b"cannot be read" in info.stderr:
         return name, [], "orvex cannot read its first page"
+    # A full save writes the page tree: without one it is refused (the writer's tests).
+    whole = [orvex, "info"] + (["--password", password] if password else [])
+    if b"Page tree:" in run(whole + [path]).stdout:
+        return name, [], "its page tree is lost"
     pages, _ = pdfinfo(path, "-upw", password)
     picture = render(path, password, os.path.join(work, "original.ppm"))
     problems = []

@@ -57,6 +57,50 @@ TEST(PageTreeTest, CountComesFromTheRootNotFromTheWalk) {
   EXPECT_EQ(short_.Document.Page(2), nullptr);
 }
 
+// A page tree that is lost or broken before its first page: the pages are the objects
+// typed /Page, in the order they stand in the file (not by number), each inheriting
+// through its /Parent. A tree that says it is empty is believed. The files have no table,
+// as damaged files often have none.
+TEST(PageTreeTest, PagesOfALostTreeAreGathered) {
+  const std::string pages =
+      "5 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 500 100] >> endobj\n"
+      "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] >> endobj\n";
+  struct Case {
+    const char* Name;
+    std::string Tree;  // the catalog's /Pages and the node 2 all pages name as parent
+    int32_t Pages;
+  };
+  for (const Case& c : {
+           Case{"tree lost",
+                "1 0 obj << /Type /Catalog /Pages 9 0 R >> endobj\n"
+                "2 0 obj << /Type /Pages /Rotate 90 >> endobj\n",
+                2},
+           Case{"kids not an array",
+                "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                "2 0 obj << /Type /Pages /Kids 7 /Count 2 /Rotate 90 >> endobj\n",
+                2},
+           Case{"tree says empty",
+                "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n",
+                0},
+       }) {
+    OpenedDocument opened("%PDF-1.4\n" + pages + c.Tree + "trailer << /Root 1 0 R >>\n%%EOF\n");
+    TkvPDDocument& document = opened.Document;
+    EXPECT_EQ(document.PageCount(), c.Pages) << c.Name;
+    EXPECT_EQ(document.PagesFound(), c.Pages) << c.Name;
+    if (c.Pages == 0) {
+      EXPECT_EQ(document.Page(1), nullptr) << c.Name;
+      continue;
+    }
+    ASSERT_NE(document.Page(2), nullptr) << c.Name;
+    EXPECT_EQ(document.Page(1)->Dict()->ObjNum(), 5) << c.Name << ": first in the file";
+    EXPECT_EQ(document.Page(1)->Width(), 500) << c.Name;
+    EXPECT_EQ(document.Page(2)->Width(), 300) << c.Name;
+    EXPECT_EQ(document.Page(2)->PageNumber(), 2) << c.Name;
+    EXPECT_EQ(document.Page(2)->Rotate(), 90) << c.Name << ": inherited through /Parent";
+  }
+}
+
 TEST(PageTreeTest, LoopsAndRepeatsAreListedOnce) {
   PdfBuilder pdf = Tree("/Kids [5 0 R 5 0 R 2 0 R] /Count 9");
   pdf.Object(5, "<< /Type /Pages /Kids [3 0 R 5 0 R 4 0 R] >>")
@@ -92,7 +136,8 @@ TEST(PageTreeTest, DeepTreesAreCut) {
   }
   pdf.Object(10 + depth, "<< /Type /Page >>");
   OpenedDocument opened(pdf.Build());
-  EXPECT_EQ(opened.Document.Catalog()->PageTree()->PagesFound(), 0);
+  // The walk stops at the bound; the page beyond is then found as a tree lost is.
+  EXPECT_EQ(opened.Document.Catalog()->PageTree()->PagesFound(), 1);
 }
 
 TEST(PageTest, BoxesAndRotationAreInherited) {

@@ -14,6 +14,7 @@
 #include "PdfDate.h"
 #include "base/CodePage.h"
 #include "document/PDBaseDoc.h"
+#include "document/PDCatalog.h"
 #include "document/PDDocInfo.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
@@ -125,6 +126,9 @@ void PrintDocument(TkvCustomPDFDocument& component, const std::optional<PageRang
   PrintField("PDF version", "1." + std::to_string(document.Version()));
   // Last, so that a repair that reading the pages called for is told as well.
   if (document.BaseDoc()->Repaired()) PrintField("Repaired", "yes");
+  if (document.Catalog() && document.Catalog()->PageTree()->PagesGathered()) {
+    PrintField("Page tree", "lost; pages found one by one");
+  }
 }
 
 // One line per font, fields separated by tabs: "Font", the BaseFont, embedded, kind, encoding,

@@ -16,8 +16,13 @@ bool ReportPagesNotFound(TkvCustomPDFDocument& component, const PageRange& range
                          const char* command) {
   int32_t found = PagesFound(component), claimed = component.PageCount();
   if (found >= claimed || !range.Overlaps(found + 1, claimed)) return false;
-  std::cerr << "orvex " << command << ": pages " << found + 1 << "-" << claimed
-            << " cannot be read: the page tree holds " << found << "\n";
+  std::cerr << "orvex " << command << ": ";
+  if (found + 1 == claimed) {
+    std::cerr << "page " << claimed;
+  } else {
+    std::cerr << "pages " << found + 1 << "-" << claimed;
+  }
+  std::cerr << " cannot be read: the page tree holds " << found << "\n";
   return true;
 }
 

@@ -15,7 +15,7 @@ int32_t PagesFound(TkvCustomPDFDocument& component);
 
 // When the page tree holds fewer pages than the document claims and range names some of
 // the others: says so once on the standard error, as "orvex COMMAND: pages N-M cannot be
-// read", and returns true.
+// read" ("page N" for one), and returns true.
 bool ReportPagesNotFound(TkvCustomPDFDocument& component, const PageRange& range,
                          const char* command);
 

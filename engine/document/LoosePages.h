@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TkvPDBaseDoc;
+
+// At most this many objects are looked at.
+constexpr int32_t kMaxLoosePageScan = 1 << 18;
+
+// The object numbers of the objects typed /Page, in the order they stand in the file (an
+// object in an object stream where its stream stands): the pages of a file whose page
+// tree is lost. Objects that cannot be read are passed over.
+std::vector<int32_t> LoosePages(TkvPDBaseDoc& document);
