@@ -9,6 +9,7 @@
 #include "document/PDDocument.h"
 #include "document/PDReader.h"
 #include "document/PDXRef.h"
+#include "document/PageTreeRestore.h"
 #include "filters/EncryptionSettings.h"
 #include "objects/HexDigits.h"
 #include "objects/PDArray.h"
@@ -153,7 +154,7 @@ std::string TkvPDWriter::CreationDate() const {
 
 void TkvPDWriter::WriteFull() {
   TkvPDBaseObject* pages = FDoc.Catalog()->Lookup("Pages");
-  if (!pages || !pages->IsDictionary()) throw ExUnreadablePageTree();
+  if ((!pages || !pages->IsDictionary()) && !RestorePageTree(FDoc)) throw ExUnreadablePageTree();
   int version = std::max<int>(FVersion, FEncryption ? FEncryption->MinimumVersion() : 0);
   FTarget->WriteString("%PDF-1." + std::to_string(version) + "\r\n" + kBinaryComment);
   FObjects = std::make_unique<TkvPDObjectWriter>(FDoc, *FTarget, *FTable, FEncryption.get(), true);

@@ -20,8 +20,9 @@ class ExWriteFailed : public EPDFProcessor {
 ORVEX_FIXED_EXCEPTION(ExIncrementalEncryption, EPDFProcessor,
                       "Encryption can only be changed by a full save, not an incremental one");
 
-// A full save writes only what can be read: without a readable page tree the copy would
-// have no pages at all (an incremental save keeps the file's bytes and is still possible).
+// A full save writes only what can be read: without a readable page tree (nor pages to
+// make one of again) the copy would have no pages at all (an incremental save keeps the
+// file's bytes and is still possible).
 ORVEX_FIXED_EXCEPTION(ExUnreadablePageTree, EPDFProcessor,
                       "The page tree cannot be read: a full save would lose every page");
 

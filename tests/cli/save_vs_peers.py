@@ -84,7 +84,8 @@ def check_file(orvex, path, work):
     info = run(opened + [path])
     if info.returncode != 0 or b"cannot be read" in info.stderr:
         return name, [], "orvex cannot read its first page"
-    # A full save writes the page tree: without one it is refused (the writer's tests).
+    # A file whose page tree is lost: its copy holds the pages found one by one, which
+    # is not what the peers count in the original (the writer's tests cover it).
     whole = [orvex, "info"] + (["--password", password] if password else [])
     if b"Page tree:" in run(whole + [path]).stdout:
         return name, [], "its page tree is lost"

@@ -4,6 +4,8 @@
 #include "PdfBuilder.h"
 #include "SaveFixture.h"
 #include "document/PDBaseDoc.h"
+#include "document/PDCatalog.h"
+#include "document/PDDocument.h"
 #include "document/PDPage.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
@@ -180,6 +182,51 @@ TEST(FullSaveTest, AnUnreadablePageTreeIsNotSavedAway) {
                ExUnreadablePageTree);
   // Appending keeps the file as it is: that still works.
   EXPECT_EQ(Save(source.Document(), true).compare(0, file.size(), file), 0);
+}
+
+// A catalog that lost its page tree gets one again in the copy: the root the pages still
+// hang from, or a new node over pages that hang from none. Pages hanging from different
+// roots are refused as an unreadable tree is.
+TEST(FullSaveTest, ALostPageTreeIsMadeAgain) {
+  struct Case {
+    const char* Name;
+    std::string Catalog, Page3, Page4, Node5, Node6;
+    bool Saved;
+  };
+  const std::string tree =
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 400 100] >>";
+  for (const Case& c : {
+           Case{"root lost", "/Pages 9 0 R", "/MediaBox [0 0 300 100] /Parent 9 0 R",
+                "/MediaBox [0 0 400 100] /Parent 9 0 R", "<< >>", "<< >>", true},
+           Case{"no /Pages key", "/Pagez 5 0 R", "/MediaBox [0 0 300 100] /Parent 5 0 R",
+                "/Parent 5 0 R", tree, "<< >>", true},
+           Case{"two roots", "", "/MediaBox [0 0 300 100] /Parent 5 0 R",
+                "/MediaBox [0 0 400 100] /Parent 6 0 R",
+                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Pages /Kids [4 0 R] /Count 1 >>", false},
+       }) {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog " + c.Catalog + " >>")
+        .Object(3, "<< /Type /Page " + c.Page3 + " >>")
+        .Object(4, "<< /Type /Page " + c.Page4 + " >>")
+        .Object(5, c.Node5)
+        .Object(6, c.Node6);
+    OpenedPdf source(pdf.Build());
+    ASSERT_EQ(source.Document().PagesFound(), 2) << c.Name;
+    if (!c.Saved) {
+      TkvMemoryDataStream output;
+      EXPECT_THROW(TkvPDWriter::Save(source.Document(), &output, TkvPDSaveOptions{}),
+                   ExUnreadablePageTree)
+          << c.Name;
+      continue;
+    }
+    OpenedPdf copy(Save(source.Document()));
+    TkvPDDocument& saved = copy.Document();
+    ASSERT_EQ(saved.PagesFound(), 2) << c.Name;
+    EXPECT_FALSE(saved.Catalog()->PageTree()->PagesGathered()) << c.Name << ": a tree again";
+    EXPECT_EQ(saved.Page(1)->Width(), 300) << c.Name;
+    EXPECT_EQ(saved.Page(2)->Width(), 400) << c.Name << ": its own box or the inherited one";
+  }
 }
 
 TEST(FullSaveTest, NoOutputStreamRaises) {
