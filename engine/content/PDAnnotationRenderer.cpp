@@ -6,9 +6,11 @@
 #include "content/PDAppearanceStream.h"
 #include "content/PDExportDevice.h"
 #include "content/PDForm.h"
+#include "content/PDMadeAppearance.h"
 #include "content/PDOptionalContent.h"
 #include "content/PDResource.h"
 #include "content/PDState.h"
+#include "content/PDXObject.h"
 #include "document/PDCatalog.h"
 #include "document/PDDocument.h"
 #include "document/PDPage.h"
@@ -16,6 +18,7 @@
 #include "objects/PDDictionary.h"
 #include "objects/PDInteger.h"
 #include "objects/PDName.h"
+#include "objects/PDStream.h"
 #include "objects/PDString.h"
 
 namespace {
@@ -66,6 +69,44 @@ void TkvPDAnnotationRenderer::Draw(TkvPDExportDevice& device, int pageNumber,
   }
 }
 
+void TkvPDAnnotationRenderer::DrawForm(TkvPDExportDevice& device, int pageNumber, TkvPDForm& form,
+                                       const TkvPDRect& rect) {
+  double left = std::min(rect.Left(), rect.Right()), right = std::max(rect.Left(), rect.Right());
+  double bottom = std::min(rect.Bottom(), rect.Top()), top = std::max(rect.Bottom(), rect.Top());
+  // The appearance box, after the form's matrix, is fitted into the rectangle.
+  double box[4] = {0, 0, right - left, top - bottom};
+  TransformedBox(form, box);
+  double sx = box[2] > box[0] ? (right - left) / (box[2] - box[0]) : 1;
+  double sy = box[3] > box[1] ? (top - bottom) / (box[3] - box[1]) : 1;
+  TkvPDMatrix placement(sx, 0, 0, sy, left - sx * box[0], bottom - sy * box[1]);
+
+  TkvPDRect pageBox(left, bottom, right, top);
+  TkvPDState state(0, 72, 72, &pageBox);
+  state.PageNumber = pageNumber;
+  state.RunContext = &FRun;
+  state.CTM = placement.Multiply(FPageMatrix);
+
+  device.ResetStateStack(state);
+  device.SaveState(state);
+  device.ApplyMatrix(state, placement);
+  TkvPDResource* resources = form.GetResources();
+  if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPageResources);
+  device.DrawForm(state, form);
+  device.RestoreState(state);
+}
+
+bool TkvPDAnnotationRenderer::DrawMadeAppearance(TkvPDExportDevice& device, int pageNumber,
+                                                 const TkvPDDictionary& annotation,
+                                                 const TkvPDRect& rect) {
+  std::unique_ptr<TkvPDStream> made = TkvPDMadeAppearance::Form(annotation, FDocument->BaseDoc());
+  if (!made) return false;
+  std::unique_ptr<TkvPDXObject> xobject =
+      TkvPDXObject::CreateXObject(nullptr, FDocument, FDocument->BaseDoc(), "", made.get(), true);
+  if (!xobject || xobject->Kind() != TkvXObjectKind::xkForm) return false;
+  DrawForm(device, pageNumber, static_cast<TkvPDForm&>(*xobject), rect);
+  return true;
+}
+
 void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int pageNumber,
                                              TkvPDDictionary& annotation,
                                              const std::string& stateName, int depth) {
@@ -81,30 +122,11 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
   TkvPDForm* form = appearance.Form();
   const TkvPDRect* rect = appearance.Rect();
   if (form && rect) {
-    double left = std::min(rect->Left(), rect->Right()),
-           right = std::max(rect->Left(), rect->Right());
-    double bottom = std::min(rect->Bottom(), rect->Top()),
-           top = std::max(rect->Bottom(), rect->Top());
-    // The appearance box, after the form's matrix, is fitted into the rectangle.
-    double box[4] = {0, 0, right - left, top - bottom};
-    TransformedBox(*form, box);
-    double sx = box[2] > box[0] ? (right - left) / (box[2] - box[0]) : 1;
-    double sy = box[3] > box[1] ? (top - bottom) / (box[3] - box[1]) : 1;
-    TkvPDMatrix placement(sx, 0, 0, sy, left - sx * box[0], bottom - sy * box[1]);
-
-    TkvPDRect pageBox(left, bottom, right, top);
-    TkvPDState state(0, 72, 72, &pageBox);
-    state.PageNumber = pageNumber;
-    state.RunContext = &FRun;
-    state.CTM = placement.Multiply(FPageMatrix);
-
-    device.ResetStateStack(state);
-    device.SaveState(state);
-    device.ApplyMatrix(state, placement);
-    TkvPDResource* resources = form->GetResources();
-    if (resources && !resources->HasOwnFonts()) resources->ShareFonts(FPageResources);
-    device.DrawForm(state, *form);
-    device.RestoreState(state);
+    DrawForm(device, pageNumber, *form, *rect);
+    return;
+  }
+  if (!annotation.Lookup("AP") && rect &&
+      DrawMadeAppearance(device, pageNumber, annotation, *rect)) {
     return;
   }
   TkvPDBaseObject* kids = annotation.Lookup("Kids");

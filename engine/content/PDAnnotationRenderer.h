@@ -9,12 +9,15 @@
 class TkvPDDictionary;
 class TkvPDDocument;
 class TkvPDExportDevice;
+class TkvPDForm;
+class TkvPDRect;
 class TkvPDPage;
 class TkvPDResource;
 struct TkvPDRunContext;
 
 // Draws the appearances of a page's annotations after its content: each visible
-// annotation's normal appearance, its bounding box fitted into the annotation rectangle.
+// annotation's normal appearance, its bounding box fitted into the annotation rectangle;
+// for a markup annotation without one, an appearance made from its entries.
 class TkvPDAnnotationRenderer {
  public:
   // Annotation trees (/Kids) nested deeper than this are not walked.
@@ -32,6 +35,12 @@ class TkvPDAnnotationRenderer {
  private:
   void DrawAnnotation(TkvPDExportDevice& device, int pageNumber, TkvPDDictionary& annotation,
                       const std::string& stateName, int depth);
+  // A markup annotation that came without an appearance drawn as readers draw it; false
+  // when its kind or entries give nothing to draw.
+  bool DrawMadeAppearance(TkvPDExportDevice& device, int pageNumber,
+                          const TkvPDDictionary& annotation, const TkvPDRect& rect);
+  // The form's box, after its matrix, fitted into the annotation rectangle.
+  void DrawForm(TkvPDExportDevice& device, int pageNumber, TkvPDForm& form, const TkvPDRect& rect);
 
   TkvPDMatrix FPageMatrix;
   // The value (/V, a string's text or a name) of the interactive-form field that is the
