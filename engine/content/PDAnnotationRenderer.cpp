@@ -1,6 +1,7 @@
 #include "content/PDAnnotationRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/PDAppearanceStream.h"
@@ -96,10 +97,12 @@ void TkvPDAnnotationRenderer::DrawForm(TkvPDExportDevice& device, int pageNumber
 }
 
 bool TkvPDAnnotationRenderer::DrawMadeAppearance(TkvPDExportDevice& device, int pageNumber,
-                                                 const TkvPDDictionary& annotation,
-                                                 const TkvPDRect& rect) {
+                                                 const TkvPDDictionary& annotation) {
   std::unique_ptr<TkvPDStream> made = TkvPDMadeAppearance::Form(annotation, FDocument->BaseDoc());
   if (!made) return false;
+  // Drawn where it was made to be: its box is its place on the page.
+  const std::array<double, 4> bounds = *TkvPDMadeAppearance::Bounds(annotation);
+  const TkvPDRect rect(bounds[0], bounds[1], bounds[2], bounds[3]);
   std::unique_ptr<TkvPDXObject> xobject =
       TkvPDXObject::CreateXObject(nullptr, FDocument, FDocument->BaseDoc(), "", made.get(), true);
   if (!xobject || xobject->Kind() != TkvXObjectKind::xkForm) return false;
@@ -125,8 +128,7 @@ void TkvPDAnnotationRenderer::DrawAnnotation(TkvPDExportDevice& device, int page
     DrawForm(device, pageNumber, *form, *rect);
     return;
   }
-  if (!annotation.Lookup("AP") && rect &&
-      DrawMadeAppearance(device, pageNumber, annotation, *rect)) {
+  if (!annotation.Lookup("AP") && DrawMadeAppearance(device, pageNumber, annotation)) {
     return;
   }
   TkvPDBaseObject* kids = annotation.Lookup("Kids");

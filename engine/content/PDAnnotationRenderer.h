@@ -38,7 +38,7 @@ class TkvPDAnnotationRenderer {
   // A markup annotation that came without an appearance drawn as readers draw it; false
   // when its kind or entries give nothing to draw.
   bool DrawMadeAppearance(TkvPDExportDevice& device, int pageNumber,
-                          const TkvPDDictionary& annotation, const TkvPDRect& rect);
+                          const TkvPDDictionary& annotation);
   // The form's box, after its matrix, fitted into the annotation rectangle.
   void DrawForm(TkvPDExportDevice& device, int pageNumber, TkvPDForm& form, const TkvPDRect& rect);
 

@@ -1,18 +1,25 @@
 #include "content/PDMadeAppearance.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "document/PDBaseDoc.h"
 #include "filters/PDFilterManager.h"
+#include "fonts/BuiltInFont.h"
+#include "fonts/PDEncoding.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDInteger.h"
 #include "objects/PDName.h"
 #include "objects/PDReal.h"
 #include "objects/PDStream.h"
+#include "objects/PDString.h"
 #include "streams/MemoryDataStream.h"
 #include "streams/MemoryStream.h"
 
@@ -190,6 +197,174 @@ std::string InkPaths(const TkvPDDictionary& annotation) {
   return paths.empty() ? std::string() : "1 J 1 j " + paths;
 }
 
+// A note's icon is the same size on every page: 20 points square, hanging from the top
+// left corner of its rectangle.
+bool IconBox(const TkvPDDictionary& annotation, Box& box) {
+  std::vector<double> r = Numbers(annotation.Lookup("Rect"));
+  if (r.size() < 4) return false;
+  const double left = std::min(r[0], r[2]), top = std::max(r[1], r[3]);
+  box = {left, top - 20, left + 20, top};
+  return std::isfinite(left) && std::isfinite(top);
+}
+
+// The points a kind draws through, as x y pairs.
+std::vector<double> Points(const TkvPDDictionary& annotation, const std::string& kind) {
+  if (kind == "Line") return Numbers(annotation.Lookup("L"));
+  if (kind == "PolyLine" || kind == "Polygon") return Numbers(annotation.Lookup("Vertices"));
+  if (kind == "Highlight" || kind == "Underline" || kind == "StrikeOut" || kind == "Squiggly") {
+    return Numbers(annotation.Lookup("QuadPoints"));
+  }
+  std::vector<double> points;
+  TkvPDBaseObject* inks = kind == "Ink" ? annotation.Lookup("InkList") : nullptr;
+  if (!inks || !inks->IsArray()) return points;
+  auto* list = static_cast<TkvPDArray*>(inks);
+  for (int i = 0; i < list->Count() && static_cast<int>(points.size()) < kMaxNumbers; ++i) {
+    std::vector<double> stroke = Numbers(list->Get(i));
+    points.insert(points.end(), stroke.begin(), stroke.end());
+  }
+  return points;
+}
+
+// A note's icon: a sheet in the note's colour (yellow without one)
+// with three lines of writing.
+std::string NoteIcon(const TkvPDDictionary& annotation) {
+  Box box{};
+  if (!IconBox(annotation, box)) return {};
+  box = {box.Left + 0.5, box.Bottom + 0.5, box.Right - 0.5, box.Top - 0.5};
+  std::string colour = Colour(annotation.Lookup("C"), false);
+  if (colour.empty()) colour = "1 1 0 rg";
+  const double w = box.Right - box.Left, h = box.Top - box.Bottom;
+  std::string icon = colour + " 0 G 1 w " + Number(box.Left) + " " + Number(box.Bottom) + " " +
+                     Number(w) + " " + Number(h) + " re B\n";
+  for (double at : {0.3, 0.5, 0.7}) {
+    double y = box.Bottom + h * at;
+    icon += Number(box.Left + w * 0.2) + " " + Number(y) + " m " + Number(box.Right - w * 0.2) +
+            " " + Number(y) + " l S\n";
+  }
+  return icon;
+}
+
+// The text as bytes of the Latin-1 half of WinAnsiEncoding; "?" for what it lacks.
+std::string WinAnsiText(const TkvPDBaseObject* value) {
+  if (!value || !value->IsString()) return {};
+  std::string text;
+  for (char16_t unit : static_cast<const TkvPDString*>(value)->WideTextValue()) {
+    if (text.size() >= kMaxContentBytes / 4) break;
+    bool latin = unit == '\n' || unit == '\r' || (unit >= 0x20 && unit < 0x7F) ||
+                 (unit >= 0xA0 && unit <= 0xFF);
+    text += latin ? static_cast<char>(unit) : '?';
+  }
+  return text;
+}
+
+// The font size and the colour operator of a default appearance ("/Helv 12 Tf 0 0 1 rg").
+void ReadDefaultAppearance(const std::string& da, double& size, std::string& colour) {
+  std::vector<std::string> tokens;
+  for (size_t at = 0; at < da.size() && tokens.size() < 64;) {
+    size_t end = da.find_first_of(" \t\r\n", at);
+    if (end == std::string::npos) end = da.size();
+    if (end > at) tokens.push_back(da.substr(at, end - at));
+    at = end + 1;
+  }
+  auto number = [&](size_t i) { return std::strtod(tokens[i].c_str(), nullptr); };
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& op = tokens[i];
+    if (op == "Tf" && i >= 1) size = number(i - 1);
+    size_t operands = op == "g" ? 1 : op == "rg" ? 3 : op == "k" ? 4 : 0;
+    if (operands && i >= operands) {
+      colour.clear();
+      for (size_t k = i - operands; k < i; ++k)
+        colour += Number(std::clamp(number(k), 0.0, 1.0)) + " ";
+      colour += op;
+    }
+  }
+}
+
+std::string Escaped(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// Lines of text broken at spaces to fit width in Helvetica at size.
+std::vector<std::string> Wrapped(const std::string& text, double width, double size) {
+  static const std::unique_ptr<TkvBuiltInFont> helvetica =
+      TkvBuiltInFont::CreateBuiltInFont("Helvetica");
+  auto advance = [&](unsigned char c) {
+    double w = helvetica ? helvetica->GetGlyphWidth(PDEncoding::WinAnsiEncoding[c]) : 500;
+    return (w < 0 ? 500 : w) * size / 1000;
+  };
+  std::vector<std::string> lines;
+  std::string line, paragraph;
+  auto flush = [&]() {
+    lines.push_back(line);
+    line.clear();
+  };
+  for (size_t at = 0; at <= text.size(); ++at) {
+    const bool end = at == text.size() || text[at] == '\n' || text[at] == '\r';
+    if (!end) {
+      paragraph += text[at];
+      continue;
+    }
+    if (at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n') ++at;
+    double used = 0;
+    size_t word = 0;
+    while (word < paragraph.size()) {
+      size_t next = paragraph.find(' ', word);
+      if (next == std::string::npos) next = paragraph.size();
+      std::string piece = paragraph.substr(word, next - word);
+      double pieceWidth = 0;
+      for (unsigned char c : piece) pieceWidth += advance(c);
+      double space = line.empty() ? 0 : advance(' ');
+      if (!line.empty() && used + space + pieceWidth > width) {
+        flush();
+        used = 0;
+        space = 0;
+      }
+      if (!line.empty()) line += ' ';
+      line += piece;
+      used += space + pieceWidth;
+      word = next + 1;
+    }
+    flush();
+    paragraph.clear();
+  }
+  return lines;
+}
+
+// The text of a free-text annotation in Helvetica at the size and colour of its default
+// appearance, from the top left of its rectangle, broken to its width.
+std::string FreeText(const TkvPDDictionary& annotation) {
+  Box box{};
+  std::string text = WinAnsiText(annotation.Lookup("Contents"));
+  if (text.empty() || !InnerBox(annotation, 2, box)) return {};
+  double size = 12;
+  std::string colour = "0 g";
+  TkvPDBaseObject* da = annotation.Lookup("DA");
+  if (da && da->IsString())
+    ReadDefaultAppearance(static_cast<TkvPDString*>(da)->TextValue(), size, colour);
+  if (!(size > 0 && size < 1000)) size = 12;  // 0 asks for a size that fits: the usual one
+  // The border in the text's colour, as wide as the border style says (1 by default).
+  std::string content;
+  if (double width = BorderWidth(annotation); width > 0) {
+    std::string stroke = colour;
+    stroke.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(stroke.back())));
+    if (stroke.size() >= 2 && stroke[stroke.size() - 2] == 'r') stroke[stroke.size() - 2] = 'R';
+    content = stroke + " " + Number(width) + " w " + Number(box.Left - 1.5) + " " +
+              Number(box.Bottom - 1.5) + " " + Number(box.Right - box.Left + 3) + " " +
+              Number(box.Top - box.Bottom + 3) + " re S\n";
+  }
+  content += "BT /Helv " + Number(size) + " Tf " + colour + " " + Number(size * 1.15) + " TL " +
+             Number(box.Left) + " " + Number(box.Top - size * 0.718) + " Td\n";
+  for (const std::string& line : Wrapped(text, box.Right - box.Left, size)) {
+    content.append(1, '(').append(Escaped(line)).append(") Tj T*\n");
+  }
+  return content + "ET\n";
+}
+
 }  // namespace
 
 std::string TkvPDMadeAppearance::Content(const TkvPDDictionary& annotation) {
@@ -218,26 +393,62 @@ std::string TkvPDMadeAppearance::Content(const TkvPDDictionary& annotation) {
   if (kind == "Highlight" || kind == "Underline" || kind == "StrikeOut" || kind == "Squiggly") {
     return TextMarkup(annotation, kind);
   }
+  if (kind == "Text") return NoteIcon(annotation);
+  if (kind == "FreeText") return FreeText(annotation);
   return {};
+}
+
+std::optional<std::array<double, 4>> TkvPDMadeAppearance::Bounds(
+    const TkvPDDictionary& annotation) {
+  const std::string kind = annotation.LookupName("Subtype");
+  Box box{};
+  if (kind == "Text") {
+    if (!IconBox(annotation, box)) return std::nullopt;
+    return std::array<double, 4>{box.Left, box.Bottom, box.Right, box.Top};
+  }
+  std::vector<double> xy = Numbers(annotation.Lookup("Rect"));
+  if (xy.size() > 4) xy.resize(4);
+  if (xy.size() < 4) xy.clear();
+  std::vector<double> points = Points(annotation, kind);
+  xy.insert(xy.end(), points.begin(), points.end());
+  const double margin = BorderWidth(annotation) + 1;
+  double left = HUGE_VAL, bottom = HUGE_VAL, right = -HUGE_VAL, top = -HUGE_VAL;
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+    if (!std::isfinite(xy[i]) || !std::isfinite(xy[i + 1])) continue;
+    left = std::min(left, xy[i] - margin);
+    right = std::max(right, xy[i] + margin);
+    bottom = std::min(bottom, xy[i + 1] - margin);
+    top = std::max(top, xy[i + 1] + margin);
+  }
+  if (!(left < right && bottom < top)) return std::nullopt;
+  return std::array<double, 4>{left, bottom, right, top};
 }
 
 std::unique_ptr<TkvPDStream> TkvPDMadeAppearance::Form(const TkvPDDictionary& annotation,
                                                        TkvPDBaseDoc* document) {
   std::string content = Content(annotation);
-  std::vector<double> r = Numbers(annotation.Lookup("Rect"));
-  if (content.empty() || r.size() < 4) return nullptr;
+  std::optional<std::array<double, 4>> bounds = Bounds(annotation);
+  if (content.empty() || !bounds) return nullptr;
   auto dict = std::make_unique<TkvPDDictionary>(document);
   dict->Add("Type", std::make_unique<TkvPDName>("XObject"));
   dict->Add("Subtype", std::make_unique<TkvPDName>("Form"));
   auto bbox = std::make_unique<TkvPDArray>(document);
-  for (double v :
-       {std::min(r[0], r[2]), std::min(r[1], r[3]), std::max(r[0], r[2]), std::max(r[1], r[3])}) {
-    bbox->Add(std::make_unique<TkvPDReal>(v));
-  }
+  for (double v : *bounds) bbox->Add(std::make_unique<TkvPDReal>(v));
   dict->Add("BBox", std::move(bbox));
   // Opacity and, for highlights, multiplying: what a marker pen does to the text under it.
   const double opacity = std::clamp(annotation.LookupNumber("CA", 1), 0.0, 1.0);
   const bool multiply = annotation.LookupName("Subtype") == "Highlight";
+  auto resources = std::make_unique<TkvPDDictionary>(document);
+  if (annotation.LookupName("Subtype") == "FreeText") {
+    auto font = std::make_unique<TkvPDDictionary>(document);
+    font->Add("Type", std::make_unique<TkvPDName>("Font"));
+    font->Add("Subtype", std::make_unique<TkvPDName>("Type1"));
+    font->Add("BaseFont", std::make_unique<TkvPDName>("Helvetica"));
+    font->Add("Encoding", std::make_unique<TkvPDName>("WinAnsiEncoding"));
+    auto fonts = std::make_unique<TkvPDDictionary>(document);
+    fonts->Add("Helv", std::move(font));
+    resources->Add("Font", std::move(fonts));
+  }
   if (opacity < 1 || multiply) {
     auto state = std::make_unique<TkvPDDictionary>(document);
     state->Add("CA", std::make_unique<TkvPDReal>(opacity));
@@ -245,11 +456,10 @@ std::unique_ptr<TkvPDStream> TkvPDMadeAppearance::Form(const TkvPDDictionary& an
     if (multiply) state->Add("BM", std::make_unique<TkvPDName>("Multiply"));
     auto states = std::make_unique<TkvPDDictionary>(document);
     states->Add("A", std::move(state));
-    auto resources = std::make_unique<TkvPDDictionary>(document);
     resources->Add("ExtGState", std::move(states));
-    dict->Add("Resources", std::move(resources));
     content = "/A gs\n" + content;
   }
+  dict->Add("Resources", std::move(resources));
   dict->Add("Length", std::make_unique<TkvPDInteger>(static_cast<int32_t>(content.size())));
   auto source = TkvRefPtr<TkvStream>::Adopt(
       new TkvMemoryStream(std::make_unique<TkvMemoryDataStream>(std::string_view(content))));

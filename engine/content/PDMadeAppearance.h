@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TkvPDBaseDoc;
@@ -17,8 +19,13 @@ class TkvPDMadeAppearance {
   // The content stream in default user space; empty when the kind gets no appearance or
   // the annotation gives nothing to draw.
   static std::string Content(const TkvPDDictionary& annotation);
-  // A form over Content, its box the annotation's rectangle, its resources the opacity and
-  // blending it names; nullptr when Content is empty.
+  // Where the made appearance draws, as (left, bottom, right, top) on the page: the
+  // rectangle widened to every point the annotation draws through (writers do not always
+  // keep the rectangle around them); a note's icon, 20 points square from the rectangle's
+  // top left corner. nullopt when there is nothing to go by.
+  static std::optional<std::array<double, 4>> Bounds(const TkvPDDictionary& annotation);
+  // A form over Content, its box Bounds, its resources the font, opacity and blending it
+  // needs; nullptr when Content is empty.
   static std::unique_ptr<TkvPDStream> Form(const TkvPDDictionary& annotation,
                                            TkvPDBaseDoc* document);
 };

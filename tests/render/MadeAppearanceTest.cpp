@@ -72,7 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "/Subtype /Squiggly /C [1 0 0] /Rect [0 0 100 100] /QuadPoints [0 20 "
                        "1000000000000000000000000000000 20 0 0 1000000000000000000000000000000 0]",
                        50, 50, "255,255,255"},
+        AnnotationCase{"note icon", "/Subtype /Text /Rect [10 70 30 90]", 13, 20, "255,255,0"},
+        AnnotationCase{"free text border",
+                       "/Subtype /FreeText /Rect [10 10 90 90] /Contents (x) "
+                       "/DA (/Helv 12 Tf 0 0 1 rg) /Border [0 0 2]",
+                       10, 50, "0,0,255"},
         AnnotationCase{"a kind not made", "/Subtype /Caret /Rect [10 10 60 60] /C [1 0 0]", 35, 65,
                        "255,255,255"}));
+
+// Free text is broken into lines at spaces to fit the rectangle: three words that fit one
+// to a line give three lines, in the colour of the default appearance.
+TEST(MadeAppearanceTextTest, FreeTextIsBrokenToItsWidth) {
+  RenderedDocument rendered(
+      AnnotatedPage("/Subtype /FreeText /Rect [10 10 90 90] /Contents (MMMM MMMM MMMM) "
+                    "/DA (/Helv 20 Tf 1 0 0 rg) /Border [0 0 0]",
+                    ""));
+  QImage page = rendered.Direct(1, 72);
+  auto redRows = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = 0; x < page.width(); ++x) count += Rgb(page, x, y) == "255,0,0";
+    }
+    return count;
+  };
+  EXPECT_GT(redRows(10, 30), 0) << "first line";
+  EXPECT_GT(redRows(33, 53), 0) << "second line";
+  EXPECT_GT(redRows(56, 76), 0) << "third line";
+  EXPECT_EQ(redRows(79, 99), 0) << "nothing below";
+}
 
 }  // namespace
