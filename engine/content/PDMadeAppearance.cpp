@@ -141,6 +141,69 @@ std::string Painted(const TkvPDDictionary& annotation, const std::string& path, 
   return state + path + paint + "\n";
 }
 
+// The mark a line ending style (/LE) names at point a, the line arriving from f: a path,
+// and whether it is a shape to fill with the interior colour. Empty for /None and names
+// not known.
+std::string LineEnding(const std::string& style, double ax, double ay, double fx, double fy,
+                       double width, bool& closed) {
+  const double length = std::hypot(ax - fx, ay - fy);
+  if (!(length > 0) || !std::isfinite(length)) return {};
+  const double ux = (ax - fx) / length, uy = (ay - fy) / length, nx = -uy, ny = ux;
+  const double size = std::max(9 * width, 6.0);
+  auto at = [&](double along, double across) {
+    return Number(ax + ux * along + nx * across) + " " + Number(ay + uy * along + ny * across) +
+           " ";
+  };
+  closed = true;
+  if (style == "OpenArrow" || style == "ClosedArrow") {
+    closed = style == "ClosedArrow";
+    return at(-size, size / 2) + "m " + at(0, 0) + "l " + at(-size, -size / 2) + "l " +
+           (closed ? "h " : "");
+  }
+  if (style == "ROpenArrow" || style == "RClosedArrow") {
+    closed = style == "RClosedArrow";
+    return at(size, size / 2) + "m " + at(0, 0) + "l " + at(size, -size / 2) + "l " +
+           (closed ? "h " : "");
+  }
+  const double half = size / 3;
+  if (style == "Square") {
+    return at(-half, -half) + "m " + at(half, -half) + "l " + at(half, half) + "l " +
+           at(-half, half) + "l h ";
+  }
+  if (style == "Diamond") {
+    return at(-half, 0) + "m " + at(0, -half) + "l " + at(half, 0) + "l " + at(0, half) + "l h ";
+  }
+  if (style == "Circle") {
+    return Ellipse({ax - half, ay - half, ax + half, ay + half});
+  }
+  closed = false;
+  if (style == "Butt") return at(0, -half) + "m " + at(0, half) + "l ";
+  if (style == "Slash") return at(-half / 2, -half) + "m " + at(half / 2, half) + "l ";
+  return {};
+}
+
+// A line through the points (x y ...) with the endings /LE names at its first and last
+// point: open marks stroked with it, closed ones filled with the interior colour.
+std::string LineWithEndings(const TkvPDDictionary& annotation, const std::vector<double>& xy) {
+  std::string content = Painted(annotation, Polyline(xy, false), false);
+  TkvPDBaseObject* endings = annotation.Lookup("LE");
+  if (content.empty() || xy.size() < 4 || !endings || !endings->IsArray()) return content;
+  auto* styles = static_cast<TkvPDArray*>(endings);
+  const double width = BorderWidth(annotation);
+  const size_t n = xy.size() & ~size_t{1};
+  const double ends[2][4] = {{xy[0], xy[1], xy[2], xy[3]},
+                             {xy[n - 2], xy[n - 1], xy[n - 4], xy[n - 3]}};
+  for (int e = 0; e < 2 && e < styles->Count(); ++e) {
+    TkvPDBaseObject* style = styles->Get(e);
+    if (!style || !style->IsName()) continue;
+    bool closed = false;
+    std::string mark = LineEnding(static_cast<TkvPDName*>(style)->Value(), ends[e][0], ends[e][1],
+                                  ends[e][2], ends[e][3], width, closed);
+    if (!mark.empty()) content += Painted(annotation, mark, closed);
+  }
+  return content;
+}
+
 // The quadrilaterals of a text markup: (x1 y1 x2 y2 x3 y3 x4 y4) each, the first two
 // points along the top of the text, the last two along its foot.
 std::string TextMarkup(const TkvPDDictionary& annotation, const std::string& kind) {
@@ -380,11 +443,12 @@ std::string TkvPDMadeAppearance::Content(const TkvPDDictionary& annotation) {
   if (kind == "Circle" && InnerBox(annotation, inset, box)) {
     return Painted(annotation, Ellipse(box), true);
   }
-  if (kind == "Line")
-    return Painted(annotation, Polyline(Numbers(annotation.Lookup("L")), false), false);
+  if (kind == "Line") return LineWithEndings(annotation, Numbers(annotation.Lookup("L")));
   if (kind == "PolyLine" || kind == "Polygon") {
-    std::string path = Polyline(Numbers(annotation.Lookup("Vertices")), kind == "Polygon");
-    return path.empty() ? std::string() : Painted(annotation, path, kind == "Polygon");
+    std::vector<double> xy = Numbers(annotation.Lookup("Vertices"));
+    if (kind == "PolyLine") return LineWithEndings(annotation, xy);
+    std::string path = Polyline(xy, true);
+    return path.empty() ? std::string() : Painted(annotation, path, true);
   }
   if (kind == "Ink") {
     std::string paths = InkPaths(annotation);
@@ -411,7 +475,9 @@ std::optional<std::array<double, 4>> TkvPDMadeAppearance::Bounds(
   if (xy.size() < 4) xy.clear();
   std::vector<double> points = Points(annotation, kind);
   xy.insert(xy.end(), points.begin(), points.end());
-  const double margin = BorderWidth(annotation) + 1;
+  // Line endings reach past the points they end at by up to their size.
+  const double width = BorderWidth(annotation);
+  const double margin = width + 1 + (annotation.Lookup("LE") ? std::max(9 * width, 6.0) : 0);
   double left = HUGE_VAL, bottom = HUGE_VAL, right = -HUGE_VAL, top = -HUGE_VAL;
   for (size_t i = 0; i + 1 < xy.size(); i += 2) {
     if (!std::isfinite(xy[i]) || !std::isfinite(xy[i + 1])) continue;

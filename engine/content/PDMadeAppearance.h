@@ -10,10 +10,10 @@ class TkvPDDictionary;
 class TkvPDStream;
 
 // An appearance made for a markup annotation that comes without one, as readers draw
-// such annotations: squares and circles, lines, ink, polygons and polylines from their
-// colours (/C, /IC), border (/BS, /Border) and opacity (/CA); highlights multiplied over the
-// page; underlines, strike-outs and squiggles along their quadrilaterals. Other kinds get
-// none.
+// such annotations: squares and circles, lines and polylines (with their line endings),
+// ink and polygons from their colours (/C, /IC), border (/BS, /Border) and opacity (/CA);
+// highlights multiplied over the page; underlines, strike-outs and squiggles along their
+// quadrilaterals; a note's icon; free text in Helvetica. Other kinds get none.
 class TkvPDMadeAppearance {
  public:
   // The content stream in default user space; empty when the kind gets no appearance or

@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "/Subtype /Polygon /Rect [0 0 100 100] /Vertices [10 10 90 10 50 90] "
                        "/IC [0 1 0] /C []",
                        50, 60, "0,255,0"},
+        AnnotationCase{"closed arrow at the line's end",
+                       "/Subtype /Line /Rect [0 0 100 100] /L [10 50 90 50] /C [0 0 1] "
+                       "/IC [1 0 0] /LE [/None /ClosedArrow] /BS << /W 2 >>",
+                       78, 46, "255,0,0"},
+        AnnotationCase{"no ending at the line's start",
+                       "/Subtype /Line /Rect [0 0 100 100] /L [10 50 90 50] /C [0 0 1] "
+                       "/IC [1 0 0] /LE [/None /ClosedArrow] /BS << /W 2 >>",
+                       22, 46, "255,255,255"},
         AnnotationCase{"highlight multiplies", "/Subtype /Highlight /C [1 1 0] " + kQuad, 50, 50,
                        "128,128,0", "0.5 g 0 0 100 100 re f"},
         AnnotationCase{"strike-out through the middle", "/Subtype /StrikeOut /C [1 0 0] " + kQuad,
