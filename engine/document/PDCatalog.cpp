@@ -12,7 +12,7 @@ TkvPDPageTree* TkvPDCatalog::PageTree() {
   if (!FPageTree) {
     TkvPDBaseObject* pages = FDict->Lookup("Pages");
     auto* root = pages && pages->IsDictionary() ? static_cast<TkvPDDictionary*>(pages) : nullptr;
-    FPageTree = std::make_unique<TkvPDPageTree>(root, FDocument, FBaseDoc, this);
+    FPageTree = std::make_unique<TkvPDPageTree>(root, FDocument, FBaseDoc);
   }
   return FPageTree.get();
 }

@@ -42,9 +42,8 @@ std::vector<TkvPDDictionary*> Ancestors(TkvPDDictionary& page, int maxDepth) {
 
 }  // namespace
 
-TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
-                             TkvPDCatalog* catalog)
-    : TkvPDElement(root, document, baseDoc), FCatalog(catalog) {}
+TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc)
+    : TkvPDElement(root, document, baseDoc) {}
 
 TkvPDPageTree::~TkvPDPageTree() = default;
 

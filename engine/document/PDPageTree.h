@@ -9,16 +9,13 @@
 #include "document/PDPage.h"
 #include "objects/PDIndirectRef.h"
 
-class TkvPDCatalog;
-
 // The page tree flattened into the list of pages in document order.
 class TkvPDPageTree : public TkvPDElement {
  public:
   // Page-tree nodes nested deeper than this are not walked.
   static constexpr int kMaxDepth = 256;
 
-  TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc,
-                TkvPDCatalog* catalog);
+  TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc);
   ~TkvPDPageTree() override;
 
   // The root's /Count, not the number of pages the walk finds. Without a root, the page
@@ -52,7 +49,6 @@ class TkvPDPageTree : public TkvPDElement {
   void AddPage(TkvPDDictionary* page, int32_t number, int32_t generation,
                TkvPDInheritedProperty* parent);
 
-  TkvPDCatalog* FCatalog;
   bool FBuilt = false;
   bool FGathered = false;
   std::vector<std::unique_ptr<TkvPDPage>> FPages;

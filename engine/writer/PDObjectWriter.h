@@ -17,7 +17,7 @@ class TkvStream;
 // output table, with its references pointing to the ids of their objects, its strings and
 // stream data encrypted when the output is encrypted, and stream data stored as
 // TkvPDStreamData prepares it.
-class TkvPDObjectWriter : public TkvPDWriteContext {
+class TkvPDObjectWriter final : public TkvPDWriteContext {
  public:
   // renumbered: references are looked up by object (a full save gives new numbers);
   // otherwise they are written as stored. encryption may be nullptr.
