@@ -49,3 +49,16 @@ std::vector<int32_t> LoosePages(TkvPDBaseDoc& document) {
   for (const auto& [position, index, number] : found) numbers.push_back(number);
   return numbers;
 }
+
+std::vector<TkvPDDictionary*> ParentChain(TkvPDDictionary& page, int maxDepth) {
+  std::vector<TkvPDDictionary*> chain;
+  TkvPDBaseObject* parent = page.Lookup("Parent");
+  while (parent && parent->IsDictionary() && static_cast<int>(chain.size()) < maxDepth) {
+    auto* node = static_cast<TkvPDDictionary*>(parent);
+    if (node == &page || std::find(chain.begin(), chain.end(), node) != chain.end()) break;
+    chain.push_back(node);
+    parent = node->Lookup("Parent");
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}

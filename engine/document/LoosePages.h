@@ -4,6 +4,7 @@
 #include <vector>
 
 class TkvPDBaseDoc;
+class TkvPDDictionary;
 
 // At most this many objects are looked at.
 constexpr int32_t kMaxLoosePageScan = 1 << 18;
@@ -12,3 +13,6 @@ constexpr int32_t kMaxLoosePageScan = 1 << 18;
 // object in an object stream where its stream stands): the pages of a file whose page
 // tree is lost. Objects that cannot be read are passed over.
 std::vector<int32_t> LoosePages(TkvPDBaseDoc& document);
+
+// The /Parent chain above a page, its top first; cut at a loop or past maxDepth nodes.
+std::vector<TkvPDDictionary*> ParentChain(TkvPDDictionary& page, int maxDepth);

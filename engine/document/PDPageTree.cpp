@@ -26,20 +26,6 @@ bool IsPage(const TkvPDDictionary& kid) {
   return kid.IsDictionaryOfType("Page") || (HasNoType(kid) && !IsPageTreeNode(kid));
 }
 
-// The /Parent chain above a page, top first; cut at a loop or past the depth bound.
-std::vector<TkvPDDictionary*> Ancestors(TkvPDDictionary& page, int maxDepth) {
-  std::vector<TkvPDDictionary*> chain;
-  TkvPDBaseObject* parent = page.Lookup("Parent");
-  while (parent && parent->IsDictionary() && static_cast<int>(chain.size()) < maxDepth) {
-    auto* node = static_cast<TkvPDDictionary*>(parent);
-    if (node == &page || std::find(chain.begin(), chain.end(), node) != chain.end()) break;
-    chain.push_back(node);
-    parent = node->Lookup("Parent");
-  }
-  std::reverse(chain.begin(), chain.end());
-  return chain;
-}
-
 }  // namespace
 
 TkvPDPageTree::TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc)
@@ -92,7 +78,7 @@ void TkvPDPageTree::GatherLoosePages() {
   for (int32_t number : LoosePages(*FBaseDoc)) {
     auto* page = static_cast<TkvPDDictionary*>(FBaseDoc->GetObject(number));
     TkvRefPtr<TkvPDInheritedProperty> parent;
-    for (TkvPDDictionary* node : Ancestors(*page, kMaxDepth)) {
+    for (TkvPDDictionary* node : ParentChain(*page, kMaxDepth)) {
       parent =
           TkvRefPtr<TkvPDInheritedProperty>::Adopt(new TkvPDInheritedProperty(node, parent.Get()));
     }

@@ -17,19 +17,12 @@
 
 namespace {
 
-constexpr size_t kMaxChain = 256;
+constexpr int kMaxChain = 256;
 
 // The topmost dictionary on the page's /Parent chain; nullptr when it has no parent.
 TkvPDDictionary* RootAbove(TkvPDDictionary& page) {
-  std::vector<TkvPDDictionary*> chain;
-  TkvPDBaseObject* parent = page.Lookup("Parent");
-  while (parent && parent->IsDictionary() && chain.size() < kMaxChain) {
-    auto* node = static_cast<TkvPDDictionary*>(parent);
-    if (node == &page || std::find(chain.begin(), chain.end(), node) != chain.end()) break;
-    chain.push_back(node);
-    parent = node->Lookup("Parent");
-  }
-  return chain.empty() ? nullptr : chain.back();
+  std::vector<TkvPDDictionary*> chain = ParentChain(page, kMaxChain);
+  return chain.empty() ? nullptr : chain.front();
 }
 
 std::unique_ptr<TkvPDIndirectRef> RefTo(const TkvPDBaseObject& object) {
