@@ -1,13 +1,14 @@
 #include "document/PDBaseDoc.h"
 
-#include "document/LoosePages.h"
-
 #include <algorithm>
+#include <tuple>
 
-#include "document/LoosePages.h"
+#include "base/PDFProcessor.h"
 #include "document/PDBaseExceptions.h"
 #include "document/PDEncryptDict.h"
 #include "document/PDParser.h"
+#include "document/PDReader.h"
+#include "document/PDXRef.h"
 #include "filters/CryptStream.h"
 #include "filters/Decrypt.h"
 #include "filters/Encrypt.h"
@@ -120,7 +121,7 @@ TkvPDDictionary* TkvPDBaseDoc::Catalog() {
   if (!root) throw ExBadRootObj();
   FCatalog = root;
   // Without /Pages the pages may still be found one by one (see LoosePages).
-  if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0 && LoosePages(*this).empty()) {
+  if (!FCatalog->Lookup("Pages") && LinearizedPageCount() <= 0 && LoosePages().empty()) {
     throw ExNoPageTreeObj();
   }
   FCatalogFound = true;
@@ -284,4 +285,45 @@ std::string TkvPDBaseDoc::EncryptForFile(std::string bytes, int32_t objNum, int3
                                          const TkvPDDictionary* stream) const {
   TkvCryptMethod method = stream ? StreamMethod(*stream) : FEncryptionSettings.StringMethod;
   return TkvEncrypt::EncryptBytes(method, FDocumentKey, objNum, genNum, std::move(bytes));
+}
+
+namespace {
+
+// Where an object stands in the file: its own offset, or its object stream's and its
+// index there.
+std::tuple<int64_t, int32_t> FilePosition(const TkvPDXRef& xref, const TkvPDXRefEntry& entry) {
+  if (entry.Type != 2) return {entry.Offset, 0};
+  const int64_t stream = entry.Offset;
+  if (stream < 0 || stream > xref.LastNumber()) return {-1, entry.Generation};
+  return {xref.Entry(static_cast<int32_t>(stream)).Offset, entry.Generation};
+}
+
+bool IsPageObject(TkvPDBaseDoc& document, int32_t number) {
+  try {
+    TkvPDBaseObject* object = document.GetObject(number);
+    return object && object->IsDictionary() &&
+           static_cast<TkvPDDictionary*>(object)->IsDictionaryOfType("Page");
+  } catch (const EPDFProcessor&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> TkvPDBaseDoc::LoosePages() {
+  TkvPDXRef* xref = FReader ? FReader->XRef() : nullptr;
+  if (!xref) return {};
+  std::vector<std::tuple<int64_t, int32_t, int32_t>> found;  // position, index, number
+  const int32_t last = std::min(xref->LastNumber(), kMaxLoosePageScan);
+  for (int32_t number = 1; number <= last; ++number) {
+    const TkvPDXRefEntry entry = xref->Entry(number);  // a copy: a fetch may repair the table
+    if (!entry.IsSet() || entry.Type == 0 || !IsPageObject(*this, number)) continue;
+    auto [position, index] = FilePosition(*xref, entry);
+    found.emplace_back(position, index, number);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<int32_t> numbers;
+  numbers.reserve(found.size());
+  for (const auto& [position, index, number] : found) numbers.push_back(number);
+  return numbers;
 }

@@ -68,6 +68,12 @@ class TkvPDBaseDoc : public TkvObject, public TkvPDObjectLookup {
   // when the file is not linearized. A linearized file whose page tree is lost still
   // tells its page count through it.
   int32_t LinearizedPageCount();
+  // At most this many objects are looked at by LoosePages.
+  static constexpr int32_t kMaxLoosePageScan = 1 << 18;
+  // The object numbers of the objects typed /Page, in the order they stand in the file (an
+  // object in an object stream where its stream stands): the pages of a file whose page
+  // tree is lost. Objects that cannot be read are passed over.
+  std::vector<int32_t> LoosePages();
 
   // Takes a new object into the document and caches it under its number.
   void AddObject(std::unique_ptr<TkvPDBaseObject> object);

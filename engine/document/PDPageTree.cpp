@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/LoosePages.h"
 #include "document/PDBaseDoc.h"
 #include "objects/PDArray.h"
 #include "objects/PDDictionary.h"
@@ -75,7 +74,7 @@ void TkvPDPageTree::Build() {
 
 void TkvPDPageTree::GatherLoosePages() {
   if (!FBaseDoc) return;
-  for (int32_t number : LoosePages(*FBaseDoc)) {
+  for (int32_t number : FBaseDoc->LoosePages()) {
     auto* page = static_cast<TkvPDDictionary*>(FBaseDoc->GetObject(number));
     TkvRefPtr<TkvPDInheritedProperty> parent;
     for (TkvPDDictionary* node : ParentChain(*page, kMaxDepth)) {
@@ -119,4 +118,17 @@ bool TkvPDPageTree::Walk(TkvPDDictionary* node, TkvPDInheritedProperty* property
     }
   }
   return true;
+}
+
+std::vector<TkvPDDictionary*> TkvPDPageTree::ParentChain(TkvPDDictionary& page, int maxDepth) {
+  std::vector<TkvPDDictionary*> chain;
+  TkvPDBaseObject* parent = page.Lookup("Parent");
+  while (parent && parent->IsDictionary() && static_cast<int>(chain.size()) < maxDepth) {
+    auto* node = static_cast<TkvPDDictionary*>(parent);
+    if (node == &page || std::find(chain.begin(), chain.end(), node) != chain.end()) break;
+    chain.push_back(node);
+    parent = node->Lookup("Parent");
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
 }

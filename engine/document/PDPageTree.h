@@ -25,6 +25,8 @@ class TkvPDPageTree : public TkvPDElement {
   // Page n counted from 1; nullptr below 1, above the page count, or beyond the pages
   // found.
   TkvPDPage* Page(int32_t n);
+  // The /Parent chain above a page, its top first; cut at a loop or past maxDepth nodes.
+  static std::vector<TkvPDDictionary*> ParentChain(TkvPDDictionary& page, int maxDepth);
   // The number of pages the walk found.
   int32_t PagesFound();
   // The tree led to no page and the pages were gathered one by one (GatherLoosePages).

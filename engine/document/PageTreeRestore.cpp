@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "document/LoosePages.h"
 #include "document/PDBaseDoc.h"
+#include "document/PDPageTree.h"
 #include "document/PDReader.h"
 #include "document/PDXRef.h"
 #include "objects/PDArray.h"
@@ -21,7 +21,7 @@ constexpr int kMaxChain = 256;
 
 // The topmost dictionary on the page's /Parent chain; nullptr when it has no parent.
 TkvPDDictionary* RootAbove(TkvPDDictionary& page) {
-  std::vector<TkvPDDictionary*> chain = ParentChain(page, kMaxChain);
+  std::vector<TkvPDDictionary*> chain = TkvPDPageTree::ParentChain(page, kMaxChain);
   return chain.empty() ? nullptr : chain.front();
 }
 
@@ -55,7 +55,7 @@ TkvPDDictionary* RestorePageTree(TkvPDBaseDoc& document) {
   if (!document.Reader()) return nullptr;
   std::vector<TkvPDDictionary*> pages;
   std::set<TkvPDDictionary*> roots;
-  for (int32_t number : LoosePages(document)) {
+  for (int32_t number : document.LoosePages()) {
     auto* page = static_cast<TkvPDDictionary*>(document.GetObject(number));
     pages.push_back(page);
     roots.insert(RootAbove(*page));
