@@ -38,7 +38,7 @@ int32_t TkvPDPageTree::DeclaredCount() const {
 }
 
 int32_t TkvPDPageTree::PageCount() {
-  if (int32_t declared = DeclaredCount(); declared > 0) return declared;
+  if (int32_t declared = DeclaredCount(); FDict || declared > 0) return declared;
   Build();
   return static_cast<int32_t>(FPages.size());
 }

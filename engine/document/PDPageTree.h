@@ -18,9 +18,9 @@ class TkvPDPageTree : public TkvPDElement {
   TkvPDPageTree(TkvPDDictionary* root, TkvPDDocument* document, TkvPDBaseDoc* baseDoc);
   ~TkvPDPageTree() override;
 
-  // The root's /Count, not the number of pages the walk finds. Without a root, the page
-  // count of a linearized file's linearization dictionary. Without either (or with a
-  // count below 1), the number of pages found.
+  // The root's /Count (0 when missing), not the number of pages the walk finds. Without a
+  // root, the page count of a linearized file's linearization dictionary, else the number
+  // of pages found one by one.
   int32_t PageCount();
   // Page n counted from 1; nullptr below 1, above the page count, or beyond the pages
   // found.
