@@ -5,7 +5,7 @@
 # build-fuzz/crashes/<target>/ (make it a regression fixture in fuzz/regressions/<target>/).
 # Inputs that found new code are kept in build-fuzz/corpus/<target>/ for the next run.
 #
-# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [TARGET...]
+# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [--jobs N] [TARGET...]
 #   default: 10 seconds per target (the CI step); given both, a target stops at whichever comes
 #   first; TARGET: document, content, flate ...
 #   --lean, for long runs: libFuzzer's plain input schedule (-entropic=0), ASan's allocation
@@ -13,6 +13,9 @@
 #   many inputs' worth), whose bookkeeping and cache misses weigh on the slow targets
 #   (document: 1,500 inputs from its corpus in 10 s of CPU instead of 17 s). A crash found is
 #   kept and replays with full stacks.
+#   --jobs N, for the slow targets on a machine with N cores: libFuzzer's fork mode, N child
+#   processes fuzzing at once from one merged corpus; --runs counts the executions of all of
+#   them. A child that crashes stops the run, as without it.
 # Exits non-zero when a target crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,11 +24,13 @@ limit=()
 targets=()
 lean=()
 stacks=""
+jobs=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) limit+=(-max_total_time="$2"); shift 2 ;;
     --runs) limit+=(-runs="$2"); shift 2 ;;
     --lean) lean=(-entropic=0); stacks=":malloc_context_size=2:quarantine_size_mb=64"; shift ;;
+    --jobs) jobs=(-fork="$2"); shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -54,11 +59,13 @@ for target in "${targets[@]}"; do
   # input is generous, so that only real hangs count. Slow inputs that still end are kept
   # for a look (slow-unit-*) but are not crashes. The time is wall time: heavy work at
   # normal priority beside a long run can still starve an input into a false timeout.
-  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" -timeout=30 -rss_limit_mb=2048 \
+  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" "${jobs[@]}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
   status=$?
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  # Fork mode prints no final statistics: its last progress line carries the total.
+  [ -z "$runs" ] && runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
   crashes=$(($(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l) - before))
   [ "$status" -ne 0 ] && crashes=$((crashes > 0 ? crashes : 1))
   printf '%-10s %14s %8s\n' "$target" "${runs:-?}" "$crashes"
