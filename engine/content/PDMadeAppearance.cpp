@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/PDBaseDoc.h"
@@ -320,8 +322,10 @@ std::string WinAnsiText(const TkvPDBaseObject* value) {
   return text;
 }
 
-// The font size and the colour operator of a default appearance ("/Helv 12 Tf 0 0 1 rg").
-void ReadDefaultAppearance(const std::string& da, double& size, std::string& colour) {
+// The font name, size and colour operator of a default appearance
+// ("/Helv 12 Tf 0 0 1 rg").
+void ReadDefaultAppearance(const std::string& da, std::string& font, double& size,
+                           std::string& colour) {
   std::vector<std::string> tokens;
   for (size_t at = 0; at < da.size() && tokens.size() < 64;) {
     size_t end = da.find_first_of(" \t\r\n", at);
@@ -333,6 +337,8 @@ void ReadDefaultAppearance(const std::string& da, double& size, std::string& col
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string& op = tokens[i];
     if (op == "Tf" && i >= 1) size = number(i - 1);
+    if (op == "Tf" && i >= 2 && tokens[i - 2].size() > 1 && tokens[i - 2][0] == '/')
+      font = tokens[i - 2].substr(1);
     size_t operands = op == "g" ? 1 : op == "rg" ? 3 : op == "k" ? 4 : 0;
     if (operands && i >= operands) {
       colour.clear();
@@ -341,6 +347,55 @@ void ReadDefaultAppearance(const std::string& da, double& size, std::string& col
       colour += op;
     }
   }
+}
+
+// The Latin standard fonts, by their full names and by the short resource names form
+// writers give them in default appearances.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kStandardFonts{{
+    {"Helv", "Helvetica"},
+    {"HeBo", "Helvetica-Bold"},
+    {"HeOb", "Helvetica-Oblique"},
+    {"HeBO", "Helvetica-BoldOblique"},
+    {"TiRo", "Times-Roman"},
+    {"TiBo", "Times-Bold"},
+    {"TiIt", "Times-Italic"},
+    {"TiBI", "Times-BoldItalic"},
+    {"Cour", "Courier"},
+    {"CoBo", "Courier-Bold"},
+    {"CoOb", "Courier-Oblique"},
+    {"CoBO", "Courier-BoldOblique"},
+}};
+
+// The standard font a default appearance names; Helvetica for any other name, whose font
+// would have to come from the form's resources.
+std::string_view StandardFontNamed(std::string_view font) {
+  for (const auto& [shortName, fullName] : kStandardFonts) {
+    if (font == shortName || font == fullName) return fullName;
+  }
+  return kStandardFonts[0].second;
+}
+
+std::string_view FreeTextFont(const TkvPDDictionary& annotation) {
+  std::string font, colour;
+  double size = 0;
+  TkvPDBaseObject* da = annotation.Lookup("DA");
+  if (da && da->IsString())
+    ReadDefaultAppearance(static_cast<TkvPDString*>(da)->TextValue(), font, size, colour);
+  return StandardFontNamed(font);
+}
+
+// The metrics of one of the Latin standard fonts, loaded once for the process.
+const TkvBuiltInFont* StandardFontMetrics(std::string_view name) {
+  static const auto metrics = [] {
+    std::array<std::unique_ptr<TkvBuiltInFont>, kStandardFonts.size()> loaded;
+    for (size_t i = 0; i < loaded.size(); ++i)
+      loaded[i] = TkvBuiltInFont::CreateBuiltInFont(kStandardFonts[i].second);
+    return loaded;
+  }();
+  for (size_t i = 0; i < kStandardFonts.size(); ++i) {
+    if (kStandardFonts[i].second == name) return metrics[i].get();
+  }
+  return nullptr;
 }
 
 std::string Escaped(const std::string& line) {
@@ -352,12 +407,12 @@ std::string Escaped(const std::string& line) {
   return out;
 }
 
-// Lines of text broken at spaces to fit width in Helvetica at size.
-std::vector<std::string> Wrapped(const std::string& text, double width, double size) {
-  static const std::unique_ptr<TkvBuiltInFont> helvetica =
-      TkvBuiltInFont::CreateBuiltInFont("Helvetica");
+// Lines of text broken at spaces to fit width in font at size.
+std::vector<std::string> Wrapped(const std::string& text, double width, double size,
+                                 std::string_view font) {
+  const TkvBuiltInFont* metrics = StandardFontMetrics(font);
   auto advance = [&](unsigned char c) {
-    double w = helvetica ? helvetica->GetGlyphWidth(PDEncoding::WinAnsiEncoding[c]) : 500;
+    double w = metrics ? metrics->GetGlyphWidth(PDEncoding::WinAnsiEncoding[c]) : 500;
     return (w < 0 ? 500 : w) * size / 1000;
   };
   std::vector<std::string> lines;
@@ -398,17 +453,18 @@ std::vector<std::string> Wrapped(const std::string& text, double width, double s
   return lines;
 }
 
-// The text of a free-text annotation in Helvetica at the size and colour of its default
-// appearance, from the top left of its rectangle, broken to its width.
+// The text of a free-text annotation in the font, size and colour of its default appearance
+// (a standard font: see StandardFontNamed), from the top left of its rectangle, broken to its
+// width.
 std::string FreeText(const TkvPDDictionary& annotation) {
   Box box{};
   std::string text = WinAnsiText(annotation.Lookup("Contents"));
   if (text.empty() || !InnerBox(annotation, 2, box)) return {};
   double size = 12;
-  std::string colour = "0 g";
+  std::string font, colour = "0 g";
   TkvPDBaseObject* da = annotation.Lookup("DA");
   if (da && da->IsString())
-    ReadDefaultAppearance(static_cast<TkvPDString*>(da)->TextValue(), size, colour);
+    ReadDefaultAppearance(static_cast<TkvPDString*>(da)->TextValue(), font, size, colour);
   if (!(size > 0 && size < 1000)) size = 12;  // 0 asks for a size that fits: the usual one
   // The border in the text's colour, as wide as the border style says (1 by default).
   std::string content;
@@ -420,9 +476,10 @@ std::string FreeText(const TkvPDDictionary& annotation) {
               Number(box.Bottom - 1.5) + " " + Number(box.Right - box.Left + 3) + " " +
               Number(box.Top - box.Bottom + 3) + " re S\n";
   }
-  content += "BT /Helv " + Number(size) + " Tf " + colour + " " + Number(size * 1.15) + " TL " +
+  content += "BT /F " + Number(size) + " Tf " + colour + " " + Number(size * 1.15) + " TL " +
              Number(box.Left) + " " + Number(box.Top - size * 0.718) + " Td\n";
-  for (const std::string& line : Wrapped(text, box.Right - box.Left, size)) {
+  for (const std::string& line :
+       Wrapped(text, box.Right - box.Left, size, StandardFontNamed(font))) {
     content.append(1, '(').append(Escaped(line)).append(") Tj T*\n");
   }
   return content + "ET\n";
@@ -509,10 +566,10 @@ std::unique_ptr<TkvPDStream> TkvPDMadeAppearance::Form(const TkvPDDictionary& an
     auto font = std::make_unique<TkvPDDictionary>(document);
     font->Add("Type", std::make_unique<TkvPDName>("Font"));
     font->Add("Subtype", std::make_unique<TkvPDName>("Type1"));
-    font->Add("BaseFont", std::make_unique<TkvPDName>("Helvetica"));
+    font->Add("BaseFont", std::make_unique<TkvPDName>(std::string(FreeTextFont(annotation))));
     font->Add("Encoding", std::make_unique<TkvPDName>("WinAnsiEncoding"));
     auto fonts = std::make_unique<TkvPDDictionary>(document);
-    fonts->Add("Helv", std::move(font));
+    fonts->Add("F", std::move(font));
     resources->Add("Font", std::move(fonts));
   }
   if (opacity < 1 || multiply) {

@@ -13,7 +13,8 @@ class TkvPDStream;
 // such annotations: squares and circles, lines and polylines (with their line endings),
 // ink and polygons from their colours (/C, /IC), border (/BS, /Border) and opacity (/CA);
 // highlights multiplied over the page; underlines, strike-outs and squiggles along their
-// quadrilaterals; a note's icon; free text in Helvetica. Other kinds get none.
+// quadrilaterals; a note's icon; free text in the standard font its default appearance names
+// (Helvetica for any other). Other kinds get none.
 class TkvPDMadeAppearance {
  public:
   // The content stream in default user space; empty when the kind gets no appearance or

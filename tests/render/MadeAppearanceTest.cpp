@@ -109,4 +109,39 @@ TEST(MadeAppearanceTextTest, FreeTextIsBrokenToItsWidth) {
   EXPECT_EQ(redRows(79, 99), 0) << "nothing below";
 }
 
+// Runs of image rows holding reddish pixels: the lines of red text on a page.
+int RedTextLines(const QImage& page) {
+  int lines = 0;
+  bool inLine = false;
+  for (int y = 0; y < page.height(); ++y) {
+    bool red = false;
+    for (int x = 0; x < page.width() && !red; ++x) {
+      QRgb pixel = page.pixel(x, y);
+      red = qRed(pixel) > 200 && qGreen(pixel) < 120 && qBlue(pixel) < 120;
+    }
+    lines += red && !inLine;
+    inLine = red;
+  }
+  return lines;
+}
+
+// The default appearance's font sets the widths text is broken by: two words of four narrow
+// letters fit one line of the 76-point box in Helvetica and need two in Courier, whose letters
+// are all 0.6 of the size wide.
+TEST(MadeAppearanceTextTest, FreeTextIsSetInTheFontItsAppearanceNames) {
+  struct FontCase {
+    const char* Font;
+    int Lines;
+  } cases[] = {{"Helv", 1}, {"Cour", 2}, {"CoBo", 2}, {"Courier-Oblique", 2},
+               {"TiRo", 1}, {"F1", 1}};
+  for (const FontCase& c : cases) {
+    RenderedDocument rendered(
+        AnnotatedPage("/Subtype /FreeText /Rect [10 10 90 90] /Contents (llll llll) /DA (/" +
+                          std::string(c.Font) + " 16 Tf 1 0 0 rg) /Border [0 0 0]",
+                      ""));
+    EXPECT_EQ(RedTextLines(rendered.Direct(1, 72)), c.Lines) << c.Font << " (direct)";
+    EXPECT_EQ(RedTextLines(rendered.Recorded(1, 72)), c.Lines) << c.Font << " (recorded)";
+  }
+}
+
 }  // namespace
