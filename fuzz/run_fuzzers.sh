@@ -63,9 +63,13 @@ for target in "${targets[@]}"; do
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
   status=$?
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  # Fork mode prints no final statistics: its last progress line carries the total.
-  [ -z "$runs" ] && runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  if [ ${#jobs[@]} -gt 0 ]; then
+    # Fork mode's own progress lines ("#N: cov: ...") carry the total; final statistics in its
+    # log are one child's, printed when a run is interrupted.
+    runs=$(grep -o '^#[0-9]*: cov' "$log" | tail -1 | tr -dc '0-9' || true)
+  else
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  fi
   crashes=$(($(find "$build/crashes/$target" -type f -not -name 'slow-unit-*' | wc -l) - before))
   [ "$status" -ne 0 ] && crashes=$((crashes > 0 ? crashes : 1))
   printf '%-10s %14s %8s\n' "$target" "${runs:-?}" "$crashes"
