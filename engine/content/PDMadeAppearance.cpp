@@ -384,20 +384,6 @@ std::string_view FreeTextFont(const TkvPDDictionary& annotation) {
   return StandardFontNamed(font);
 }
 
-// The metrics of one of the Latin standard fonts, loaded once for the process.
-const TkvBuiltInFont* StandardFontMetrics(std::string_view name) {
-  static const auto metrics = [] {
-    std::array<std::unique_ptr<TkvBuiltInFont>, kStandardFonts.size()> loaded;
-    for (size_t i = 0; i < loaded.size(); ++i)
-      loaded[i] = TkvBuiltInFont::CreateBuiltInFont(kStandardFonts[i].second);
-    return loaded;
-  }();
-  for (size_t i = 0; i < kStandardFonts.size(); ++i) {
-    if (kStandardFonts[i].second == name) return metrics[i].get();
-  }
-  return nullptr;
-}
-
 std::string Escaped(const std::string& line) {
   std::string out;
   for (char c : line) {
@@ -410,7 +396,8 @@ std::string Escaped(const std::string& line) {
 // Lines of text broken at spaces to fit width in font at size.
 std::vector<std::string> Wrapped(const std::string& text, double width, double size,
                                  std::string_view font) {
-  const TkvBuiltInFont* metrics = StandardFontMetrics(font);
+  // A view of the compiled-in metrics tables: cheap to make once per text.
+  const std::unique_ptr<TkvBuiltInFont> metrics = TkvBuiltInFont::CreateBuiltInFont(font);
   auto advance = [&](unsigned char c) {
     double w = metrics ? metrics->GetGlyphWidth(PDEncoding::WinAnsiEncoding[c]) : 500;
     return (w < 0 ? 500 : w) * size / 1000;
