@@ -5,7 +5,7 @@
 # build-fuzz/crashes/<target>/ (make it a regression fixture in fuzz/regressions/<target>/).
 # Inputs that found new code are kept in build-fuzz/corpus/<target>/ for the next run.
 #
-# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [--jobs N] [TARGET...]
+# usage: fuzz/run_fuzzers.sh [--seconds N] [--runs N] [--lean] [--jobs N] [--max-len N] [TARGET...]
 #   default: 10 seconds per target (the CI step); given both, a target stops at whichever comes
 #   first; TARGET: document, content, flate ...
 #   --lean, for long runs: libFuzzer's plain input schedule (-entropic=0), ASan's allocation
@@ -16,6 +16,10 @@
 #   --jobs N, for the slow targets on a machine with N cores: libFuzzer's fork mode, N child
 #   processes fuzzing at once from one merged corpus; --runs counts the executions of all of
 #   them. A child that crashes stops the run, as without it.
+#   --max-len N: inputs grow to N bytes at most, and longer seeds are read cut at N. Without it
+#   libFuzzer lets inputs grow to the largest seed (200 KB documents), and on the document
+#   target each input costs in proportion to its length; a cut document still exercises the
+#   parser's recovery of damaged files.
 # Exits non-zero when a target crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,12 +29,14 @@ targets=()
 lean=()
 stacks=""
 jobs=()
+maxlen=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) limit+=(-max_total_time="$2"); shift 2 ;;
     --runs) limit+=(-runs="$2"); shift 2 ;;
     --lean) lean=(-entropic=0); stacks=":malloc_context_size=2:quarantine_size_mb=64"; shift ;;
     --jobs) jobs=(-fork="$2"); shift 2 ;;
+    --max-len) maxlen=(-max_len="$2"); shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -59,7 +65,7 @@ for target in "${targets[@]}"; do
   # input is generous, so that only real hangs count. Slow inputs that still end are kept
   # for a look (slow-unit-*) but are not crashes. The time is wall time: heavy work at
   # normal priority beside a long run can still starve an input into a false timeout.
-  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" "${jobs[@]}" -timeout=30 -rss_limit_mb=2048 \
+  nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" "${lean[@]}" "${jobs[@]}" "${maxlen[@]}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" >"$log" 2>&1
   status=$?
