@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/PDFProcessor.h"
 #include "objects/PDDictionary.h"
 #include "objects/PDName.h"
 #include "objects/PDStream.h"
@@ -116,9 +117,8 @@ std::unique_ptr<TkvPDCMap> TkvPDCMap::CreateByName(std::string collectionUCS2, s
   if (name == "Identity" || name == "Identity-H" || name == "Identity-V") {
     std::unique_ptr<TkvPDCMap> cmap(new TkvPDCMap(name, std::move(collectionUCS2)));
     cmap->FWMode = name == "Identity-V" ? 1 : 0;
-    if (std::optional<std::string> table = ReadCMapFile(folder, cmap->FCollectionUCS2)) {
-      cmap->FUCS2Parser = std::make_unique<TkvPDCMapParser>(*table);
-    }
+    cmap->FFolder = folder;
+    cmap->FUCS2Name = cmap->FCollectionUCS2;
     return cmap;
   }
   std::optional<std::string> text = ReadCMapFile(folder, name);
@@ -129,10 +129,8 @@ std::unique_ptr<TkvPDCMap> TkvPDCMap::CreateByName(std::string collectionUCS2, s
   ReadUsedCMaps(*cmap->FParser, folder, chain);
   cmap->FWMode = cmap->FParser->WMode();
   // The Unicode table of the collection the CMap itself names.
-  std::string tableName = cmap->FParser->Registry() + "-" + cmap->FParser->Ordering() + "-UCS2";
-  if (std::optional<std::string> table = ReadCMapFile(folder, tableName)) {
-    cmap->FUCS2Parser = std::make_unique<TkvPDCMapParser>(*table);
-  }
+  cmap->FFolder = folder;
+  cmap->FUCS2Name = cmap->FParser->Registry() + "-" + cmap->FParser->Ordering() + "-UCS2";
   return cmap;
 }
 
@@ -186,7 +184,22 @@ int64_t TkvPDCMap::DecodeByCodespace(std::u16string_view text, size_t pos, int& 
 }
 
 uint16_t TkvPDCMap::CIDToValue(int64_t cid, bool hasProgram) const {
-  if (hasProgram || !FUCS2Parser) return static_cast<uint16_t>(cid);
-  int64_t unicode = FUCS2Parser->Lookup(cid);
+  const TkvPDCMapParser* table = hasProgram ? nullptr : UCS2Parser();
+  if (!table) return static_cast<uint16_t>(cid);
+  int64_t unicode = table->Lookup(cid);
   return unicode < 0 ? 0 : static_cast<uint16_t>(unicode);
+}
+
+const TkvPDCMapParser* TkvPDCMap::UCS2Parser() const {
+  if (!FUCS2Read) {
+    FUCS2Read = true;
+    if (std::optional<std::string> table = ReadCMapFile(FFolder, FUCS2Name)) {
+      try {
+        FUCS2Parser = std::make_unique<TkvPDCMapParser>(*table);
+      } catch (const EPDFProcessor&) {
+        // A damaged table file: the font's values stay CIDs, as without the file.
+      }
+    }
+  }
+  return FUCS2Parser.get();
 }

@@ -47,7 +47,10 @@ class TkvPDCMap : public TkvObject {
   int WMode() const { return FWMode; }
   bool IsIdentity() const { return !FParser; }
   const TkvPDCMapParser* Parser() const { return FParser.get(); }
-  const TkvPDCMapParser* UCS2Parser() const { return FUCS2Parser.get(); }
+  // The collection's CID-to-Unicode table, read from the CMap folder when first asked for:
+  // a font drawn with its own program never needs it, and the tables run to hundreds of
+  // kilobytes. Absent when the file is missing or unreadable.
+  const TkvPDCMapParser* UCS2Parser() const;
 
  private:
   TkvPDCMap(std::string name, std::string collectionUCS2)
@@ -58,6 +61,10 @@ class TkvPDCMap : public TkvObject {
   std::string FName;
   std::string FCollectionUCS2;
   int FWMode = 0;
-  std::unique_ptr<TkvPDCMapParser> FParser;      // code -> CID; none for Identity
-  std::unique_ptr<TkvPDCMapParser> FUCS2Parser;  // CID -> Unicode; may be absent
+  std::unique_ptr<TkvPDCMapParser> FParser;  // code -> CID; none for Identity
+  // The folder and file name of the CID -> Unicode table, read once by UCS2Parser.
+  std::string FFolder;
+  std::string FUCS2Name;
+  mutable bool FUCS2Read = false;
+  mutable std::unique_ptr<TkvPDCMapParser> FUCS2Parser;
 };

@@ -183,6 +183,33 @@ TEST(CMapTest, PredefinedCMapsFromTheFolder) {
   EXPECT_EQ(identity->Decode(LiteralText("\x03\x4B"), 1, true, byteCount), 0x034B);
 }
 
+// The collection's Unicode table is read when a value is first asked of it, not with the CMap;
+// a damaged table file costs the Unicode values only, never the CMap.
+TEST(CMapTest, CollectionTableIsReadWhenFirstNeeded) {
+  TempFolder root;
+  std::filesystem::create_directories(root.Path() / "cmaps");
+  std::string folder = (root.Path() / "cmaps").string();
+  root.Write("cmaps/Two", CMapProgram("/Registry (Test) def /Ordering (Late) def\n"
+                                      "1 begincidrange <00> <ff> 1 endcidrange"));
+  auto identity = TkvPDCMap::CreateByName("Test-Late-UCS2", "Identity-H", folder);
+  auto named = TkvPDCMap::CreateByName("", "Two", folder);
+  ASSERT_NE(identity, nullptr);
+  ASSERT_NE(named, nullptr);
+
+  // Written after the CMaps were made: found all the same.
+  root.Write("cmaps/Test-Late-UCS2", CMapProgram("1 begincidchar <0042> 233 endcidchar"));
+  int byteCount = 0;
+  EXPECT_EQ(identity->Decode(LiteralText(std::string("\x00\x42", 2)), 1, false, byteCount), 233);
+  EXPECT_EQ(named->Decode(LiteralText("A"), 1, false, byteCount), 233);  // code 0x41 is CID 0x42
+  EXPECT_NE(identity->UCS2Parser(), nullptr);
+
+  root.Write("cmaps/Test-Late-UCS2", CMapProgram("1 begincidchar <0042> x endcidchar"));
+  auto damaged = TkvPDCMap::CreateByName("Test-Late-UCS2", "Identity-H", folder);
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_EQ(damaged->Decode(LiteralText(std::string("\x00\x42", 2)), 1, false, byteCount), 0x42);
+  EXPECT_EQ(damaged->UCS2Parser(), nullptr);
+}
+
 TEST(CMapTest, NamesThatCouldLeaveTheFolderAreMissingCMaps) {
   TempFolder root;
   std::filesystem::create_directories(root.Path() / "cmaps" / "sub");
