@@ -1,13 +1,13 @@
 #include "content/PDImageJPX.h"
 
-#include <openjpeg.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "content/OpenJpegLibrary.h"
 
 namespace {
 
@@ -50,16 +50,6 @@ OPJ_BOOL SeekInput(OPJ_OFF_T offset, void* user) {
 }
 
 void Quiet(const char*, void*) {}
-
-struct TCodecFree {
-  void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct TStreamFree {
-  void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct TImageFree {
-  void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
 
 // A JP2 file starts with its signature box; a bare codestream with SOC and SIZ markers.
 bool FormatOf(const std::string& bytes, OPJ_CODEC_FORMAT& format) {
@@ -326,31 +316,34 @@ bool TkvPDImageJPX::Decode(const std::string& bytes, const TRequest& request) {
     data = &clamped;
   }
   TMemoryInput input{reinterpret_cast<const uint8_t*>(data->data()), data->size(), 0};
-  std::unique_ptr<opj_stream_t, TStreamFree> stream(opj_stream_create(1 << 16, OPJ_TRUE));
-  std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(format));
+  const TkvOpenJpegLibrary& jpx = TkvOpenJpegLibrary::Get();
+  std::unique_ptr<opj_stream_t, decltype(jpx.StreamDestroy)> stream(
+      jpx.StreamCreate(1 << 16, OPJ_TRUE), jpx.StreamDestroy);
+  std::unique_ptr<opj_codec_t, decltype(jpx.DestroyCodec)> codec(jpx.CreateDecompress(format),
+                                                                 jpx.DestroyCodec);
   if (!stream || !codec) return false;
-  opj_stream_set_read_function(stream.get(), ReadInput);
-  opj_stream_set_skip_function(stream.get(), SkipInput);
-  opj_stream_set_seek_function(stream.get(), SeekInput);
-  opj_stream_set_user_data(stream.get(), &input, nullptr);
-  opj_stream_set_user_data_length(stream.get(), data->size());
-  opj_set_info_handler(codec.get(), Quiet, nullptr);
-  opj_set_warning_handler(codec.get(), Quiet, nullptr);
-  opj_set_error_handler(codec.get(), Quiet, nullptr);
+  jpx.StreamSetReadFunction(stream.get(), ReadInput);
+  jpx.StreamSetSkipFunction(stream.get(), SkipInput);
+  jpx.StreamSetSeekFunction(stream.get(), SeekInput);
+  jpx.StreamSetUserData(stream.get(), &input, nullptr);
+  jpx.StreamSetUserDataLength(stream.get(), data->size());
+  jpx.SetInfoHandler(codec.get(), Quiet, nullptr);
+  jpx.SetWarningHandler(codec.get(), Quiet, nullptr);
+  jpx.SetErrorHandler(codec.get(), Quiet, nullptr);
 
   opj_dparameters_t parameters;
-  opj_set_default_decoder_parameters(&parameters);
-  if (!opj_setup_decoder(codec.get(), &parameters)) return false;
+  jpx.SetDefaultDecoderParameters(&parameters);
+  if (!jpx.SetupDecoder(codec.get(), &parameters)) return false;
   // A truncated codestream gives what its packets hold instead of nothing.
-  opj_decoder_set_strict_mode(codec.get(), OPJ_FALSE);
+  jpx.DecoderSetStrictMode(codec.get(), OPJ_FALSE);
 
   opj_image_t* header = nullptr;
-  bool read = opj_read_header(stream.get(), codec.get(), &header);
-  std::unique_ptr<opj_image_t, TImageFree> image(header);
+  bool read = jpx.ReadHeader(stream.get(), codec.get(), &header);
+  std::unique_ptr<opj_image_t, decltype(jpx.ImageDestroy)> image(header, jpx.ImageDestroy);
   if (!read || !image || !FitsBounds(*image, PaletteColumns(bytes), request.MaxSamples))
     return false;
-  if (!opj_decode(codec.get(), stream.get(), image.get())) return false;
-  opj_end_decompress(codec.get(), stream.get());
+  if (!jpx.Decode(codec.get(), stream.get(), image.get())) return false;
+  jpx.EndDecompress(codec.get(), stream.get());
 
   // The opacity channel: the one the file labels so, or with SMaskInData the one after the
   // colour components.

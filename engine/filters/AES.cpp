@@ -1,10 +1,9 @@
 #include "filters/AES.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <stdexcept>
 
+#include "filters/CryptoLibrary.h"
 #include "streams/StreamExceptions.h"
 
 namespace TkvAES {
@@ -13,10 +12,14 @@ namespace {
 
 enum class Mode { CBC, ECB };
 
-const EVP_CIPHER* CipherFor(std::string_view key, Mode mode) {
-  if (key.size() == 16) return mode == Mode::CBC ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
-  if (key.size() == 32) return mode == Mode::CBC ? EVP_aes_256_cbc() : EVP_aes_256_ecb();
-  throw ExInvalidKeyLen();
+void CheckKey(std::string_view key) {
+  if (key.size() != 16 && key.size() != 32) throw ExInvalidKeyLen();
+}
+
+// For a key CheckKey accepted.
+const EVP_CIPHER* CipherFor(const TkvCryptoLibrary& crypto, std::string_view key, Mode mode) {
+  if (key.size() == 16) return mode == Mode::CBC ? crypto.Aes128Cbc() : crypto.Aes128Ecb();
+  return mode == Mode::CBC ? crypto.Aes256Cbc() : crypto.Aes256Ecb();
 }
 
 const unsigned char* Bytes(std::string_view text) {
@@ -26,21 +29,23 @@ const unsigned char* Bytes(std::string_view text) {
 // One pass of libcrypto over data; padding is always left to the caller.
 std::string Run(std::string_view key, std::string_view iv, std::string_view data, Mode mode,
                 bool encrypt) {
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                          &EVP_CIPHER_CTX_free);
-  const EVP_CIPHER* cipher = CipherFor(key, mode);
+  CheckKey(key);
+  const TkvCryptoLibrary& crypto = TkvCryptoLibrary::Get();
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto.CipherContextFree)> context(
+      crypto.CipherContextNew(), crypto.CipherContextFree);
+  const EVP_CIPHER* cipher = CipherFor(crypto, key, mode);
   if (!context ||
-      EVP_CipherInit_ex(context.get(), cipher, nullptr, Bytes(key),
+      crypto.CipherInit(context.get(), cipher, nullptr, Bytes(key),
                         mode == Mode::CBC ? Bytes(iv) : nullptr, encrypt ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
+      crypto.CipherContextSetPadding(context.get(), 0) != 1) {
     throw std::runtime_error("AES: the cipher could not be set up");
   }
   std::string out(data.size() + kBlockSize, '\0');
   int written = 0, last = 0;
   auto* target = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(context.get(), target, &written, Bytes(data),
-                       static_cast<int>(data.size())) != 1 ||
-      EVP_CipherFinal_ex(context.get(), target + written, &last) != 1) {
+  if (crypto.CipherUpdate(context.get(), target, &written, Bytes(data),
+                          static_cast<int>(data.size())) != 1 ||
+      crypto.CipherFinal(context.get(), target + written, &last) != 1) {
     throw std::runtime_error("AES: the data could not be processed");
   }
   out.resize(static_cast<size_t>(written + last));
@@ -54,7 +59,7 @@ std::string WholeBlocks(std::string_view data) {
 }  // namespace
 
 std::string DecryptObject(std::string_view key, std::string_view ivAndData) {
-  CipherFor(key, Mode::CBC);
+  CheckKey(key);
   if (ivAndData.size() < kBlockSize) return {};
   std::string plain = Run(key, ivAndData.substr(0, kBlockSize),
                           WholeBlocks(ivAndData.substr(kBlockSize)), Mode::CBC, false);

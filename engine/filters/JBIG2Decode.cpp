@@ -3,12 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "filters/Jbig2Library.h"
 #include "streams/Stream.h"
-
-// jbig2.h uses the C fixed-width types and, for old C compilers, defines "inline" away when
-// it is not a macro; it comes last and the definition is taken back at once.
-#include <jbig2.h>
-#undef inline
 
 namespace {
 
@@ -60,14 +56,20 @@ void* Reallocate(Jbig2Allocator* allocator, void* p, size_t size) {
   return static_cast<char*>(grown) + kHeader;
 }
 
+Jbig2Ctx* NewContext(const TkvJbig2Library& jbig2, Jbig2Allocator* allocator,
+                     Jbig2GlobalCtx* globalCtx, Jbig2ErrorCallback quiet) {
+  return jbig2.ContextNew(allocator, JBIG2_OPTIONS_EMBEDDED, globalCtx, quiet, nullptr,
+                          JBIG2_VERSION_MAJOR, JBIG2_VERSION_MINOR);
+}
+
 // The library reports damage through this; the decode goes on with what it has.
 void Quiet(void*, const char*, Jbig2Severity, uint32_t) {}
 
 // Feeds the stream to the context until it ends or the library gives up on the data.
-void Feed(Jbig2Ctx* ctx, TkvStream& stream) {
+void Feed(const TkvJbig2Library& jbig2, Jbig2Ctx* ctx, TkvStream& stream) {
   unsigned char chunk[TkvJBIG2Decode::kChunkSize];
   for (int got; (got = stream.ReadBuffer(chunk, static_cast<int>(sizeof chunk))) > 0;) {
-    if (jbig2_data_in(ctx, chunk, static_cast<size_t>(got)) < 0) return;
+    if (jbig2.DataIn(ctx, chunk, static_cast<size_t>(got)) < 0) return;
   }
 }
 
@@ -76,25 +78,26 @@ void Feed(Jbig2Ctx* ctx, TkvStream& stream) {
 bool TkvJBIG2Decode::Decode(TkvStream& data, TkvStream* globals, uint8_t polarity,
                             std::vector<uint8_t>& rows) {
   rows.clear();
+  const TkvJbig2Library& jbig2 = TkvJbig2Library::Get();
   TBudgetAllocator allocator;
   allocator.Base = {Allocate, Free, Reallocate};
 
   Jbig2GlobalCtx* globalCtx = nullptr;
   if (globals) {
-    Jbig2Ctx* ctx = jbig2_ctx_new(&allocator.Base, JBIG2_OPTIONS_EMBEDDED, nullptr, Quiet, nullptr);
+    Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, nullptr, Quiet);
     if (ctx) {
-      Feed(ctx, *globals);
-      globalCtx = jbig2_make_global_ctx(ctx);
+      Feed(jbig2, ctx, *globals);
+      globalCtx = jbig2.MakeGlobalContext(ctx);
     }
   }
 
-  Jbig2Ctx* ctx = jbig2_ctx_new(&allocator.Base, JBIG2_OPTIONS_EMBEDDED, globalCtx, Quiet, nullptr);
+  Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, globalCtx, Quiet);
   bool gotPage = false;
   if (ctx) {
-    Feed(ctx, data);
-    jbig2_complete_page(ctx);
+    Feed(jbig2, ctx, data);
+    jbig2.CompletePage(ctx);
     // Embedded data describes one page; any further page is released unread.
-    while (Jbig2Image* page = jbig2_page_out(ctx)) {
+    while (Jbig2Image* page = jbig2.PageOut(ctx)) {
       if (!gotPage && page->width > 0 && page->height > 0 && page->width <= INT32_MAX &&
           page->height <= INT32_MAX) {
         size_t rowBytes = (static_cast<size_t>(page->width) + 7) / 8;
@@ -109,10 +112,10 @@ bool TkvJBIG2Decode::Decode(TkvStream& data, TkvStream* globals, uint8_t polarit
         FHeight = static_cast<int>(page->height);
         gotPage = true;
       }
-      jbig2_release_page(ctx, page);
+      jbig2.ReleasePage(ctx, page);
     }
-    jbig2_ctx_free(ctx);
+    jbig2.ContextFree(ctx);
   }
-  if (globalCtx) jbig2_global_ctx_free(globalCtx);
+  if (globalCtx) jbig2.GlobalContextFree(globalCtx);
   return gotPage;
 }

@@ -1,17 +1,17 @@
 #include "filters/SHA2.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include "filters/CryptoLibrary.h"
 
 namespace TkvSHA2 {
 
 namespace {
 
-std::string Digest(const EVP_MD* md, std::string_view data) {
+std::string Digest(const TkvCryptoLibrary& crypto, const EVP_MD* md, std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) {
+  if (crypto.Digest(data.data(), data.size(), digest, &length, md, nullptr) != 1) {
     throw std::runtime_error("SHA-2: the digest could not be computed");
   }
   return std::string(reinterpret_cast<const char*>(digest), length);
@@ -20,15 +20,18 @@ std::string Digest(const EVP_MD* md, std::string_view data) {
 }  // namespace
 
 std::string Sha256(std::string_view data) {
-  return Digest(EVP_sha256(), data);
+  const TkvCryptoLibrary& crypto = TkvCryptoLibrary::Get();
+  return Digest(crypto, crypto.Sha256(), data);
 }
 
 std::string Sha384(std::string_view data) {
-  return Digest(EVP_sha384(), data);
+  const TkvCryptoLibrary& crypto = TkvCryptoLibrary::Get();
+  return Digest(crypto, crypto.Sha384(), data);
 }
 
 std::string Sha512(std::string_view data) {
-  return Digest(EVP_sha512(), data);
+  const TkvCryptoLibrary& crypto = TkvCryptoLibrary::Get();
+  return Digest(crypto, crypto.Sha512(), data);
 }
 
 }  // namespace TkvSHA2
