@@ -112,7 +112,8 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   void FillWithShading(const QPainterPath& outline, const QTransform& toPixels,
                        const TkvPDShading& shading, const QTransform& shadingToPixels,
                        bool inPattern, double alpha);
-  // Each shading's paint is built once a page (with or without its background).
+  // A shading's paint (with or without its background), built at its first use on the page and
+  // kept while the page draws no more than kKeptShadingPaints others.
   std::shared_ptr<const TkvShadingPaint> PaintOf(const TkvPDShading& shading, bool background);
   // Each tiling pattern's cell is recorded once a page; nullptr while it is being recorded
   // (a pattern that paints with itself) or when it cannot be drawn.
@@ -151,8 +152,11 @@ class TkvPDImageDevice : public TkvPDExportDevice {
   // Outlines of text drawn in a clipping render mode, intersected with the clip at "ET".
   QPainterPath FTextClip;
   bool FTextClipPending = false;
+  // Paints of shadings this page drew, for shadings drawn again (a pattern filling many
+  // paths); at most kKeptShadingPaints, as each holds a colour table of its own.
   std::map<std::pair<const TkvPDShading*, bool>, std::shared_ptr<const TkvShadingPaint>>
       FShadingPaints;
+  static constexpr size_t kKeptShadingPaints = 32;
   std::map<const TkvPDTilingPattern*, std::shared_ptr<const TkvTilePaint>> FTiles;
   // The masks are held too, so that their addresses name no other mask while kept.
   std::map<const TkvPDSoftMask*,

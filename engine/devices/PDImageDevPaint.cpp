@@ -26,9 +26,11 @@ bool TkvPDImageDevice::UsesPattern(const TkvPDColorSpace* space) const {
 
 std::shared_ptr<const TkvShadingPaint> TkvPDImageDevice::PaintOf(const TkvPDShading& shading,
                                                                  bool background) {
-  auto& paint = FShadingPaints[{&shading, background}];
-  if (!paint) paint = TkvShadingPaintBuilder::Build(shading, background);
-  return paint;
+  const std::pair<const TkvPDShading*, bool> key{&shading, background};
+  if (auto kept = FShadingPaints.find(key); kept != FShadingPaints.end()) return kept->second;
+  // A page of many shadings, each drawn once, would otherwise keep every table until its end.
+  if (FShadingPaints.size() >= kKeptShadingPaints) FShadingPaints.clear();
+  return FShadingPaints[key] = TkvShadingPaintBuilder::Build(shading, background);
 }
 
 void TkvPDImageDevice::FillWithShading(const QPainterPath& outline, const QTransform& toPixels,

@@ -16,7 +16,7 @@ constexpr int kVerticalPhases = 1;
 constexpr double kScaleSteps = 4096;
 // The masks kept take at most about this: a page of text at 150 dots per inch uses well
 // under a megabyte of them.
-constexpr size_t kMaxBytes = size_t{4} << 20;
+constexpr size_t kMaxBytes = size_t{2} << 20;
 // What a mask takes beside its pixels: the image's header and the table's node, allocated.
 constexpr size_t kMaskOverhead = 256;
 // Masks larger than this are not kept among a thread's recent ones, which so hold at most

@@ -62,6 +62,42 @@ TEST(ShadingRenderTest, BothRoadsPaintTheShadingColours) {
   }
 }
 
+// A page of more shadings than the device keeps paints for: each strip has the colour of
+// its own shading, those drawn again after the kept paints were let go included.
+TEST(ShadingRenderTest, ManyShadingsOnAPageKeepTheirOwnColours) {
+  constexpr int kShadings = 40;
+  auto colour = [](int i) { return std::to_string(i * 5) + ",0," + std::to_string(255 - i * 5); };
+  std::string names, content;
+  PdfBuilder pdf = OnePageDocument("/MediaBox [0 0 " + std::to_string((kShadings + 2) * 10) +
+                                   " 10] /Contents 4 0 R /Resources 5 0 R");
+  // Strips 0 to 39 draw shadings 0 to 39; strips 40 and 41 draw shadings 0 and 39 again.
+  std::vector<int> strips;
+  for (int i = 0; i < kShadings; ++i) strips.push_back(i);
+  strips.push_back(0);
+  strips.push_back(kShadings - 1);
+  for (int i = 0; i < kShadings; ++i) {
+    auto component = [](int v) { return std::to_string(v / 255.0); };
+    pdf.Object(10 + i,
+               "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Extend [true true] "
+               "/Function << /FunctionType 2 /Domain [0 1] /C0 [" +
+                   component(i * 5) + " 0 " + component(255 - i * 5) + "] /C1 [" +
+                   component(i * 5) + " 0 " + component(255 - i * 5) + "] /N 1 >> >>");
+    names += "/S" + std::to_string(i) + " " + std::to_string(10 + i) + " 0 R ";
+  }
+  for (size_t strip = 0; strip < strips.size(); ++strip) {
+    content += "q " + std::to_string(strip * 10) + " 0 10 10 re W n /S" +
+               std::to_string(strips[strip]) + " sh Q\n";
+  }
+  pdf.Object(5, "<< /Shading << " + names + ">> >>").Stream(4, "", content);
+  RenderedDocument rendered(pdf.Build());
+  const QImage direct = rendered.Direct(1, 72), recorded = rendered.Recorded(1, 72);
+  for (size_t strip = 0; strip < strips.size(); ++strip) {
+    const int x = static_cast<int>(strip) * 10 + 5;
+    EXPECT_EQ(Rgb(direct, x, 5), colour(strips[strip])) << "strip " << strip << " (direct)";
+    EXPECT_EQ(Rgb(recorded, x, 5), colour(strips[strip])) << "strip " << strip << " (recorded)";
+  }
+}
+
 // A recording made at 72 dpi and replayed four times larger draws the shading anew: the
 // step between red and blue stays as sharp as at 288 dpi, where a stretched bitmap of the
 // shading would blur it over four pixels.
