@@ -78,11 +78,11 @@ void TkvPDColorSpace::GetDefaultDecode(TDecode& low, TDecode& span, int) const {
 }
 
 int32_t TkvPDColorSpace::ToFixed(double x) {
-  double scaled = std::trunc(x * 65536.0);
+  double scaled = x * 65536.0;
   if (std::isnan(scaled)) return 0;
   if (scaled <= INT32_MIN) return INT32_MIN;
   if (scaled >= INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(scaled);
+  return static_cast<int32_t>(scaled);  // toward zero, without a call to trunc
 }
 
 int32_t TkvPDColorSpace::ClampFixed(int64_t v) {

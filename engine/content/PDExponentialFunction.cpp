@@ -36,7 +36,9 @@ bool TkvPDExponentialFunction::ReadEnds(const TkvPDDictionary& dict, const char*
 
 void TkvPDExponentialFunction::Evaluate(const TValues& in, TValues& out) const {
   double x = ClampToDomain(0, in[0]);
-  double power = std::pow(x, FExponent);
+  // An exponent of 1, by far the commonest, gives x itself; pow gives the same, but slowly, and
+  // a shading's table evaluates its function a thousand times.
+  double power = FExponent == 1.0 ? x : std::pow(x, FExponent);
   for (int i = 0; i < FN; ++i) {
     out[i] = FC0[i] + power * (FC1[i] - FC0[i]);
     if (FHasRange) out[i] = ClampToRange(i, out[i]);

@@ -13,8 +13,16 @@ double Channel(int32_t fixed) {
   return std::clamp(static_cast<double>(fixed) * 255.0 / 65536.0, 0.0, 255.0);
 }
 
+// The nearest whole number to a channel, halves rounded up, as std::lround gives it without a
+// call into the maths library for each entry of a table: the difference from the truncated
+// value is exact for numbers this small.
+int RoundChannel(double channel) {
+  int whole = static_cast<int>(channel);
+  return channel - whole >= 0.5 ? whole + 1 : whole;
+}
+
 QRgb RgbOf(const TkvPDShading::TRGB& rgb) {
-  auto byte = [](int32_t v) { return static_cast<int>(std::lround(Channel(v))); };
+  auto byte = [](int32_t v) { return RoundChannel(Channel(v)); };
   return qRgb(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
 }
 

@@ -160,6 +160,10 @@ TEST(FixedPointTest, Helpers) {
   EXPECT_EQ(TkvPDColorSpace::ToFixed(-0.99999), -65535) << "toward zero";
   EXPECT_EQ(TkvPDColorSpace::ToFixed(1e30), INT32_MAX);
   EXPECT_EQ(TkvPDColorSpace::ToFixed(-1e30), INT32_MIN);
+  // The edges of the range: the fraction past the largest value is cut, not wrapped round.
+  EXPECT_EQ(TkvPDColorSpace::ToFixed(32767.999999), INT32_MAX);
+  EXPECT_EQ(TkvPDColorSpace::ToFixed(-32768.0), INT32_MIN);
+  EXPECT_EQ(TkvPDColorSpace::ToFixed(-32767.9999999), INT32_MIN + 1);
   EXPECT_EQ(TkvPDColorSpace::ToFixed(std::nan("")), 0);
   EXPECT_DOUBLE_EQ(TkvPDColorSpace::FromFixed(98304), 1.5);
   EXPECT_EQ(TkvPDColorSpace::ClampFixed(-1), 0);
