@@ -30,6 +30,15 @@ class TkvSharedLibrary {
     return table;
   }
 
+  // The functions of table T from the library soname, as Table gives them; throws
+  // TError("<what> cannot be loaded: <why>") when the table could not be filled.
+  template <typename T, typename TError>
+  static const T& Functions(const char* soname, const char* what) {
+    const TTable<T>& table = Table<T>(soname);
+    if (!table.Error.empty()) throw TError(std::string(what) + " cannot be loaded: " + table.Error);
+    return table.Functions;
+  }
+
   // Opens the library; failing leaves it unloaded.
   explicit TkvSharedLibrary(const char* soname);
 

@@ -4,11 +4,8 @@
 #include "base/SharedLibrary.h"
 
 const TkvOpenJpegLibrary& TkvOpenJpegLibrary::Get() {
-  const auto& table = TkvSharedLibrary::Table<TkvOpenJpegLibrary>(ORVEX_OPENJPEG_SONAME);
-  if (!table.Error.empty()) {
-    throw EPDFProcessor("the JPEG 2000 decoder cannot be loaded: " + table.Error);
-  }
-  return table.Functions;
+  return TkvSharedLibrary::Functions<TkvOpenJpegLibrary, EPDFProcessor>(ORVEX_OPENJPEG_SONAME,
+                                                                        "the JPEG 2000 decoder");
 }
 
 void TkvOpenJpegLibrary::Bind(TkvSharedLibrary& library) {

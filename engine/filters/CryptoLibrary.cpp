@@ -5,11 +5,8 @@
 #include "base/SharedLibrary.h"
 
 const TkvCryptoLibrary& TkvCryptoLibrary::Get() {
-  const auto& table = TkvSharedLibrary::Table<TkvCryptoLibrary>(ORVEX_CRYPTO_SONAME);
-  if (!table.Error.empty()) {
-    throw std::runtime_error("the cipher library cannot be loaded: " + table.Error);
-  }
-  return table.Functions;
+  return TkvSharedLibrary::Functions<TkvCryptoLibrary, std::runtime_error>(ORVEX_CRYPTO_SONAME,
+                                                                           "the cipher library");
 }
 
 void TkvCryptoLibrary::Bind(TkvSharedLibrary& library) {

@@ -4,11 +4,8 @@
 #include "base/SharedLibrary.h"
 
 const TkvJbig2Library& TkvJbig2Library::Get() {
-  const auto& table = TkvSharedLibrary::Table<TkvJbig2Library>(ORVEX_JBIG2DEC_SONAME);
-  if (!table.Error.empty()) {
-    throw EPDFProcessor("the JBIG2 decoder cannot be loaded: " + table.Error);
-  }
-  return table.Functions;
+  return TkvSharedLibrary::Functions<TkvJbig2Library, EPDFProcessor>(ORVEX_JBIG2DEC_SONAME,
+                                                                     "the JBIG2 decoder");
 }
 
 void TkvJbig2Library::Bind(TkvSharedLibrary& library) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <stdexcept>
+
 #include "base/SharedLibrary.h"
 
 namespace {
@@ -43,4 +45,18 @@ TEST(SharedLibraryTest, AMissingFunctionOrLibraryIsAnErrorThatNamesIt) {
   const auto& missing = TkvSharedLibrary::Table<TMissingLibrary>("liborvex-no-such-library.so.9");
   EXPECT_NE(missing.Error.find("liborvex-no-such-library.so.9"), std::string::npos)
       << missing.Error;
+
+  // Asked for its functions, such a library raises the caller's kind of error.
+  try {
+    TkvSharedLibrary::Functions<TMissingLibrary, std::invalid_argument>(
+        "liborvex-no-such-library.so.9", "the test library");
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("the test library cannot be loaded: ", 0), 0u)
+        << error.what();
+  }
+  EXPECT_STREQ(
+      (TkvSharedLibrary::Functions<TZlibVersion, std::invalid_argument>("libz.so.1", "zlib")
+           .Version()),
+      zlibVersion());
 }
