@@ -56,14 +56,15 @@ void* Reallocate(Jbig2Allocator* allocator, void* p, size_t size) {
   return static_cast<char*>(grown) + kHeader;
 }
 
-Jbig2Ctx* NewContext(const TkvJbig2Library& jbig2, Jbig2Allocator* allocator,
-                     Jbig2GlobalCtx* globalCtx, Jbig2ErrorCallback quiet) {
-  return jbig2.ContextNew(allocator, JBIG2_OPTIONS_EMBEDDED, globalCtx, quiet, nullptr,
-                          JBIG2_VERSION_MAJOR, JBIG2_VERSION_MINOR);
-}
-
 // The library reports damage through this; the decode goes on with what it has.
 void Quiet(void*, const char*, Jbig2Severity, uint32_t) {}
+
+// A context for embedded data, as jbig2_ctx_new makes it: the header's version goes along.
+Jbig2Ctx* NewContext(const TkvJbig2Library& jbig2, Jbig2Allocator* allocator,
+                     Jbig2GlobalCtx* globalCtx) {
+  return jbig2.ContextNew(allocator, JBIG2_OPTIONS_EMBEDDED, globalCtx, Quiet, nullptr,
+                          JBIG2_VERSION_MAJOR, JBIG2_VERSION_MINOR);
+}
 
 // Feeds the stream to the context until it ends or the library gives up on the data.
 void Feed(const TkvJbig2Library& jbig2, Jbig2Ctx* ctx, TkvStream& stream) {
@@ -84,14 +85,14 @@ bool TkvJBIG2Decode::Decode(TkvStream& data, TkvStream* globals, uint8_t polarit
 
   Jbig2GlobalCtx* globalCtx = nullptr;
   if (globals) {
-    Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, nullptr, Quiet);
+    Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, nullptr);
     if (ctx) {
       Feed(jbig2, ctx, *globals);
       globalCtx = jbig2.MakeGlobalContext(ctx);
     }
   }
 
-  Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, globalCtx, Quiet);
+  Jbig2Ctx* ctx = NewContext(jbig2, &allocator.Base, globalCtx);
   bool gotPage = false;
   if (ctx) {
     Feed(jbig2, ctx, data);
