@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include "PageImageWriter.h"
 #include "PagePainter.h"
+#include "PaintCrew.h"
 #include "kvPDFDoc.h"
 
 ParallelRender::ParallelRender(TkvPDFDocument& document, const RenderSettings& settings,
@@ -18,30 +18,36 @@ int ParallelRender::Run(const std::vector<int>& pages, int jobs) {
   FPages = &pages;
   // Taken here: the document is this thread's, even to read where it came from.
   FSource = FDocument.Source();
+  FFree = &FDocument;
   FNext = 0;
   FFailures = 0;
   // Pages named alike would overwrite one another in whatever order threads end: one thread
   // then, so that the last page wins as it does on one.
   bool distinctNames = FSettings.Pattern.find("%d") != std::string::npos;
   size_t threads = distinctNames ? std::clamp<size_t>(pages.size(), 1, std::max(jobs, 1)) : 1;
-  std::vector<std::thread> others;
-  others.reserve(threads - 1);
-  for (size_t i = 1; i < threads; ++i) {
-    try {
-      others.emplace_back([this] { WorkOnOwnInstance(); });
-    } catch (const std::system_error& error) {
-      // The machine gives no more threads: the pages go to those there are.
-      Report("orvex render: " + std::to_string(others.size() + 1) + " of " +
-             std::to_string(threads) + " threads started: " + error.what());
-      break;
-    }
-  }
-  Work(FDocument);
-  for (std::thread& thread : others) thread.join();
+  PaintCrew::Run(static_cast<int>(threads), [this] { Take(); });
+  // Pages the threads left, when none could open an instance of its own.
+  if (PagesLeft()) Work(FDocument);
   return FFailures;
 }
 
+void ParallelRender::Take() {
+  TkvPDFDocument* document = nullptr;
+  {
+    std::lock_guard lock(FFreeLock);
+    document = std::exchange(FFree, nullptr);
+  }
+  if (!document) {
+    WorkOnOwnInstance();
+    return;
+  }
+  Work(*document);
+  std::lock_guard lock(FFreeLock);
+  FFree = document;
+}
+
 void ParallelRender::WorkOnOwnInstance() {
+  if (!PagesLeft()) return;
   try {
     TkvPDFDocument document;
     if (!document.LoadFromSource(FSource)) {

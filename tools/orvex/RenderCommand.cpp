@@ -13,6 +13,7 @@
 #include "Options.h"
 #include "PageRange.h"
 #include "PagesFound.h"
+#include "PaintCrew.h"
 #include "ParallelRender.h"
 #include "RenderModule.h"
 #include "RenderSettings.h"
@@ -119,6 +120,7 @@ int RunRenderCommand(int argc, char** argv) {
     range = *parsed;
   }
 
+  PaintCrew::StartEarly();
   TkvPDFDocument document;
   if (!OpenDocument(document, options)) return 1;
   ParallelRender render(document, *settings, std::cerr);
