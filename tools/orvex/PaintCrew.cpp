@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -23,7 +24,9 @@ struct PaintCrew::TState {
   int Running = 0;
 };
 
-void PaintCrew::StartEarly() { QThreadPool::globalInstance()->start([] {}); }
+void PaintCrew::StartEarly() {
+  QThreadPool::globalInstance()->start([] {});
+}
 
 void PaintCrew::Run(int count, const std::function<void()>& task) {
   auto state = std::make_shared<TState>();
@@ -33,10 +36,14 @@ void PaintCrew::Run(int count, const std::function<void()>& task) {
   {
     std::lock_guard handOver(gHandOver);
     for (int i = 0; i < count; ++i) {
-      pool->start([state, &task] {
-        { std::lock_guard handOver(gHandOver); }
-        RunStarted(*state, task);
-      });
+      try {
+        pool->start([state, &task] {
+          { std::lock_guard handOver(gHandOver); }
+          RunStarted(*state, task);
+        });
+      } catch (const std::bad_alloc&) {
+        break;  // fewer threads; those started are waited for all the same
+      }
     }
   }
   if (!state->Changed.wait_for(lock, kStartWait, [&] { return state->Started > 0; })) {
