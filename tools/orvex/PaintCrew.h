@@ -19,8 +19,8 @@ class PaintCrew {
  public:
   static constexpr std::chrono::milliseconds kStartWait{1000};
 
-  // Starts a pool thread, so that the first task need not wait for one: starting a thread
-  // costs a process that renders one small page a tenth of its time.
+  // Starts a pool thread now, so that the first task need not wait for one: a thread takes a
+  // millisecond or so to start here, which the caller can spend opening the document.
   static void StartEarly();
 
   // Runs task on count pool threads at once and returns when every one of them that started
