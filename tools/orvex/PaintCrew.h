@@ -8,9 +8,9 @@
 //
 // Qt's raster engine cuts a large fill into pieces, hands them to that same pool and waits
 // for them, unless the thread that paints is one of the pool's own. Handing over and waiting
-// cost more than the pieces save when every processor already paints a page of its own (a
-// fifth of a one-thread render on a map file): painting on a pool thread keeps each fill on
-// the thread that paints it.
+// cost more than the pieces save when every processor already paints a page of its own (an
+// eighth to a fifth of a one-thread render of a map file): painting on a pool thread keeps each
+// fill on the thread that paints it.
 //
 // Qt says nothing when it cannot start a pool thread, so a task that has not started is not
 // waited for: should none start within kStartWait, the calling thread runs the task itself.
