@@ -17,7 +17,7 @@ namespace {
 // the thread that goes on, thread checkers included. The list is never destroyed, so that a
 // process ending without its application object does not trip over threads still running.
 struct TRetiredThread {
-  std::thread Thread;
+  TkvPaintThread Thread;
   std::shared_ptr<std::atomic<bool>> Ended;
 };
 
@@ -30,7 +30,7 @@ void JoinRetiredThreads(bool all) {
   auto& threads = RetiredThreads();
   for (auto it = threads.begin(); it != threads.end();) {
     if (all || it->Ended->load(std::memory_order_acquire)) {
-      it->Thread.join();
+      it->Thread.Join();
       it = threads.erase(it);
     } else {
       ++it;
@@ -42,10 +42,10 @@ void WaitForRetiredThreads() {
   JoinRetiredThreads(true);
 }
 
-void Retire(std::thread thread, std::shared_ptr<std::atomic<bool>> ended) {
+void Retire(TkvPaintThread thread, std::shared_ptr<std::atomic<bool>> ended) {
   static bool registered = false;
   if (!QCoreApplication::instance()) {
-    thread.join();
+    thread.Join();
     return;
   }
   if (!registered) {
@@ -112,7 +112,7 @@ TkvRenderScheduler::TWorker* TkvRenderScheduler::FreeWorker() {
       own, &TkvRenderWorker::Finished, this, [this, raw] { Collect(*raw); }, Qt::QueuedConnection);
   // The worker, and the document instance it holds, end on their own thread.
   auto ended = worker->Ended = std::make_shared<std::atomic<bool>>(false);
-  worker->Thread = std::thread([own, ended] {
+  worker->Thread = TkvPaintThread([own, ended] {
     own->Run();
     delete own;
     ended->store(true, std::memory_order_release);

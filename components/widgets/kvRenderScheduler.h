@@ -5,19 +5,20 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "kvDocumentSource.h"
+#include "kvPaintThread.h"
 
 class TkvRenderClient;
 class TkvRenderWorker;
 
-// Hands page work to render workers, each on its own thread with its own document instance,
-// so that the thread it lives on (the user interface's) never waits for a page. Clients ask
-// for work; whenever a worker is free the scheduler takes the job of the client that is
-// nearest to the view, so work for pages that have left the view is never started, and
-// results for clients that have gone or for an older document are dropped.
+// Hands page work to render workers, each on a thread of its own (one of Qt's pool, see
+// TkvPaintThread) with its own document instance, so that the thread it lives on (the user
+// interface's) never waits for a page. Clients ask for work; whenever a worker is free the
+// scheduler takes the job of the client that is nearest to the view, so work for pages that
+// have left the view is never started, and results for clients that have gone or for an older
+// document are dropped.
 class TkvRenderScheduler : public QObject {
   Q_OBJECT
 
@@ -48,7 +49,7 @@ class TkvRenderScheduler : public QObject {
   struct TWorker {
     // Lives on Thread and deletes itself there when stopped.
     TkvRenderWorker* Worker = nullptr;
-    std::thread Thread;
+    TkvPaintThread Thread;
     std::shared_ptr<std::atomic<bool>> Ended;
     bool Busy = false;
     TkvRenderClient* Client = nullptr;  // null once the client withdrew

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "PageImageWriter.h"
 #include "PagePainter.h"
-#include "PaintCrew.h"
 #include "kvPDFDoc.h"
+#include "kvPaintThread.h"
 
 ParallelRender::ParallelRender(TkvPDFDocument& document, const RenderSettings& settings,
                                std::ostream& messages)
@@ -25,8 +26,17 @@ int ParallelRender::Run(const std::vector<int>& pages, int jobs) {
   // then, so that the last page wins as it does on one.
   bool distinctNames = FSettings.Pattern.find("%d") != std::string::npos;
   size_t threads = distinctNames ? std::clamp<size_t>(pages.size(), 1, std::max(jobs, 1)) : 1;
-  PaintCrew::Run(static_cast<int>(threads), [this] { Take(); });
-  // Pages the threads left, when none could open an instance of its own.
+  std::vector<TkvPaintThread> crew;
+  crew.reserve(threads);
+  for (size_t i = 0; i < threads; ++i) {
+    try {
+      crew.emplace_back([this] { Take(); });
+    } catch (const std::bad_alloc&) {
+      break;  // fewer threads
+    }
+  }
+  for (TkvPaintThread& thread : crew) thread.Join();
+  // Pages no thread took: Qt started none in time, or none could open an instance of its own.
   if (PagesLeft()) Work(FDocument);
   return FFailures;
 }

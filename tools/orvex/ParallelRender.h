@@ -14,7 +14,7 @@
 class TkvPDFDocument;
 
 // Renders pages of a document on several threads and writes each page as soon as it is done.
-// The threads are Qt's pool threads (PaintCrew); the calling thread waits. A document instance
+// The threads are Qt's pool threads (TkvPaintThread); the calling thread waits. A document instance
 // belongs to one thread at a time: the first thread to start renders with the document it was
 // given, every other with an instance of its own opened from the same source. The threads
 // take the pages in order, one at a time, so a slow page holds up no other.

@@ -13,11 +13,11 @@
 #include "Options.h"
 #include "PageRange.h"
 #include "PagesFound.h"
-#include "PaintCrew.h"
 #include "ParallelRender.h"
 #include "RenderModule.h"
 #include "RenderSettings.h"
 #include "kvPDFDoc.h"
+#include "kvPaintThread.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ int RunRenderCommand(int argc, char** argv) {
     range = *parsed;
   }
 
-  PaintCrew::StartEarly();
+  TkvPaintThread::StartEarly();
   TkvPDFDocument document;
   if (!OpenDocument(document, options)) return 1;
   ParallelRender render(document, *settings, std::cerr);
