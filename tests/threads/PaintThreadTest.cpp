@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,22 +18,20 @@
 namespace {
 
 TEST(PaintThreadTest, FunctionsRunOnPoolThreadsOfTheirOwnAndAreWaitedFor) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int sizeBefore = pool->maxThreadCount();
+  QThreadPool* global = QThreadPool::globalInstance();
   for (int count : {1, 3}) {
     std::mutex lock;
     std::set<std::thread::id> threads;
-    int onPoolThreads = 0, ended = 0, biggestPool = 0;
+    int onPoolThreads = 0, ended = 0;
     std::vector<TkvPaintThread> crew;
     for (int i = 0; i < count; ++i) {
       crew.emplace_back([&] {
-        bool onPool = pool->contains(QThread::currentThread());
+        bool onPool = global->contains(QThread::currentThread());
         // Each waits a little so that all of them overlap and each takes a thread.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::lock_guard guard(lock);
         threads.insert(std::this_thread::get_id());
         onPoolThreads += onPool;
-        biggestPool = std::max(biggestPool, pool->maxThreadCount());
         ++ended;
       });
     }
@@ -44,10 +43,29 @@ TEST(PaintThreadTest, FunctionsRunOnPoolThreadsOfTheirOwnAndAreWaitedFor) {
     EXPECT_EQ(onPoolThreads, count);
     EXPECT_EQ(threads.size(), static_cast<size_t>(count));
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
-    // The pool grew by one thread for each function while they ran, and is back to its size.
-    EXPECT_GE(biggestPool, sizeBefore + 1);
-    EXPECT_EQ(pool->maxThreadCount(), sizeBefore);
   }
+}
+
+TEST(PaintThreadTest, ThePoolGrowsByOneThreadWhileAFunctionRuns) {
+  // A pool of its own: other tests' workers may still be ending on the global one.
+  QThreadPool pool;
+  pool.setMaxThreadCount(2);
+  std::mutex lock;
+  int sizeWhileRunning = 0;
+  std::vector<TkvPaintThread> crew;
+  for (int i = 0; i < 3; ++i) {
+    crew.emplace_back(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          std::lock_guard guard(lock);
+          sizeWhileRunning = std::max(sizeWhileRunning, pool.maxThreadCount());
+        },
+        &pool);
+  }
+  for (TkvPaintThread& thread : crew) EXPECT_TRUE(thread.Join());
+  // Three functions at once took three threads beside the two Qt had.
+  EXPECT_EQ(sizeWhileRunning, 5);
+  EXPECT_EQ(pool.maxThreadCount(), 2);
 }
 
 TEST(PaintThreadTest, AFunctionQtDoesNotStartInTimeNeverRuns) {
