@@ -11,9 +11,14 @@ namespace {
 // the changes to a pool's size.
 std::mutex gHandOver;
 
+// Under gHandOver.
+void ResizeHeld(QThreadPool& pool, int change) {
+  pool.setMaxThreadCount(pool.maxThreadCount() + change);
+}
+
 void Resize(QThreadPool& pool, int change) {
   std::lock_guard handOver(gHandOver);
-  pool.setMaxThreadCount(pool.maxThreadCount() + change);
+  ResizeHeld(pool, change);
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ TkvPaintThread::TkvPaintThread(std::function<void()> function, QThreadPool* pool
   FState->Pool = pool ? pool : QThreadPool::globalInstance();
   FState->Deadline = std::chrono::steady_clock::now() + kStartWait;
   std::lock_guard handOver(gHandOver);
-  FState->Pool->setMaxThreadCount(FState->Pool->maxThreadCount() + 1);
+  ResizeHeld(*FState->Pool, +1);
   FState->Pool->start([state = FState] {
     { std::lock_guard handOver(gHandOver); }
     Run(*state);
@@ -59,6 +64,11 @@ void TkvPaintThread::Run(TState& state) {
     state.Stage = TState::TStage::Ended;
   }
   state.Changed.notify_all();
+}
+
+bool TkvPaintThread::Ended() const {
+  std::lock_guard lock(FState->Lock);
+  return FState->Stage == TState::TStage::Ended;
 }
 
 bool TkvPaintThread::Join() {

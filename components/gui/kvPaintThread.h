@@ -33,6 +33,8 @@ class TkvPaintThread {
   ~TkvPaintThread();
 
   bool Joinable() const { return FState != nullptr; }
+  // Joinable only: whether the function has run to its end, so that a join would not wait.
+  bool Ended() const;
   // Waits for the function to end; false when Qt did not start it in time (it never will).
   bool Join();
 

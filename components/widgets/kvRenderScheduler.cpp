@@ -4,7 +4,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 
 #include "kvRenderClient.h"
 #include "kvRenderWorker.h"
@@ -16,21 +15,16 @@ namespace {
 // before anything they use is gone. Joining is what makes everything a worker did visible to
 // the thread that goes on, thread checkers included. The list is never destroyed, so that a
 // process ending without its application object does not trip over threads still running.
-struct TRetiredThread {
-  TkvPaintThread Thread;
-  std::shared_ptr<std::atomic<bool>> Ended;
-};
-
-std::vector<TRetiredThread>& RetiredThreads() {
-  static auto* threads = new std::vector<TRetiredThread>();
+std::vector<TkvPaintThread>& RetiredThreads() {
+  static auto* threads = new std::vector<TkvPaintThread>();
   return *threads;
 }
 
 void JoinRetiredThreads(bool all) {
   auto& threads = RetiredThreads();
   for (auto it = threads.begin(); it != threads.end();) {
-    if (all || it->Ended->load(std::memory_order_acquire)) {
-      it->Thread.Join();
+    if (all || it->Ended()) {
+      it->Join();
       it = threads.erase(it);
     } else {
       ++it;
@@ -42,7 +36,7 @@ void WaitForRetiredThreads() {
   JoinRetiredThreads(true);
 }
 
-void Retire(TkvPaintThread thread, std::shared_ptr<std::atomic<bool>> ended) {
+void Retire(TkvPaintThread thread) {
   static bool registered = false;
   if (!QCoreApplication::instance()) {
     thread.Join();
@@ -53,7 +47,7 @@ void Retire(TkvPaintThread thread, std::shared_ptr<std::atomic<bool>> ended) {
     registered = true;
   }
   JoinRetiredThreads(false);
-  RetiredThreads().push_back({std::move(thread), std::move(ended)});
+  RetiredThreads().push_back(std::move(thread));
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ TkvRenderScheduler::~TkvRenderScheduler() {
   for (auto& worker : FWorkers) {
     QObject::disconnect(worker->Worker, nullptr, this, nullptr);
     worker->Worker->Stop();
-    Retire(std::move(worker->Thread), std::move(worker->Ended));
+    Retire(std::move(worker->Thread));
   }
 }
 
@@ -111,11 +105,9 @@ TkvRenderScheduler::TWorker* TkvRenderScheduler::FreeWorker() {
   QObject::connect(
       own, &TkvRenderWorker::Finished, this, [this, raw] { Collect(*raw); }, Qt::QueuedConnection);
   // The worker, and the document instance it holds, end on their own thread.
-  auto ended = worker->Ended = std::make_shared<std::atomic<bool>>(false);
-  worker->Thread = TkvPaintThread([own, ended] {
+  worker->Thread = TkvPaintThread([own] {
     own->Run();
     delete own;
-    ended->store(true, std::memory_order_release);
   });
   FWorkers.push_back(std::move(worker));
   return raw;

@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,7 +49,6 @@ class TkvRenderScheduler : public QObject {
     // Lives on Thread and deletes itself there when stopped.
     TkvRenderWorker* Worker = nullptr;
     TkvPaintThread Thread;
-    std::shared_ptr<std::atomic<bool>> Ended;
     bool Busy = false;
     TkvRenderClient* Client = nullptr;  // null once the client withdrew
   };
