@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kvPDFDoc.h"
+#include "platform/PageImageMemory.h"
 #include "streams/MemoryDataStream.h"
 
 TkvRenderWorker::TkvRenderWorker() = default;
@@ -97,7 +98,7 @@ TkvRenderResult TkvRenderWorker::Work(const TkvRenderJob& job) {
 
 QImage TkvRenderWorker::Play(TkvPDFDocument& document, const QByteArray& recording, int rotation,
                              QSize pictureSize, QRect target, double devicePixelRatio) {
-  QImage image(target.size(), QImage::Format_RGB32);
+  QImage image = TkvPageImageMemory::NewImage(target.size(), QImage::Format_RGB32);
   if (image.isNull()) return image;
   image.fill(Qt::white);
   {

@@ -72,7 +72,8 @@ bool PageImageWriter::WritePpm(const QImage& page, PageFile& file) {
   std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   if (!file.Write(header.data(), header.size())) return false;
   const size_t rowBytes = static_cast<size_t>(width) * 3;
-  const int rowsPerBlock = static_cast<int>(std::max<size_t>(1, kBlockBytes / rowBytes));
+  const int rowsPerBlock =
+      std::min(height, static_cast<int>(std::max<size_t>(1, kBlockBytes / rowBytes)));
   FBlock.resize(rowBytes * static_cast<size_t>(rowsPerBlock) + 1);
   for (int top = 0; top < height; top += rowsPerBlock) {
     int rows = std::min(rowsPerBlock, height - top);

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "kvPDFDoc.h"
+#include "platform/PageImageMemory.h"
 
 namespace {
 
@@ -21,19 +21,6 @@ int64_t MaxPagePixels() {
   constexpr int64_t kBytesPerPixel = 4, kUnknown = int64_t{1} << 30;
   if (pages <= 0 || pageSize <= 0) return kUnknown;
   return pages / 2 * pageSize / kBytesPerPixel;
-}
-
-// Asks the kernel to back the whole 2 MiB stretches of a fresh page image with huge pages:
-// touching a page image for the first time otherwise costs one fault per 4 KiB, which on a
-// busy or virtual machine takes longer than painting an ordinary page.
-void AdviseHugePages(QImage& image) {
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  auto begin = reinterpret_cast<uintptr_t>(image.bits());
-  uintptr_t end = begin + static_cast<uintptr_t>(image.sizeInBytes());
-  uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), last = end & ~(kHuge - 1);
-  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
 }
 
 // Pixels for a length in points at dpi: the covering whole number of pixels.
@@ -55,9 +42,8 @@ const QImage& PagePainter::Paint(TkvPDFDocument& document, int page) {
     if (int64_t{pixelsWide} * pixelsHigh > MaxPagePixels()) {
       throw std::runtime_error("the page is too large at this resolution");
     }
-    FImage = QImage(pixelsWide, pixelsHigh, QImage::Format_RGB32);
+    FImage = TkvPageImageMemory::NewImage(QSize(pixelsWide, pixelsHigh), QImage::Format_RGB32);
     if (FImage.isNull()) throw std::runtime_error("the page is too large at this resolution");
-    AdviseHugePages(FImage);
   }
   QPainter painter(&FImage);
   if (FSettings.Recorded) {
