@@ -1,7 +1,6 @@
 #include "CommandSupport.h"
 
 #include <iostream>
-#include <system_error>
 
 #include "kvCstPDFDoc.h"
 
@@ -25,12 +24,6 @@ std::optional<PageRange> PagesOption(const Options& options, const char* command
   std::optional<PageRange> range = PageRange::Parse(*text);
   if (!range) std::cerr << "orvex " << command << ": bad page range '" << *text << "'\n";
   return range;
-}
-
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : self.parent_path();
 }
 
 void OpenDocument(TkvCustomPDFDocument& component, const Options& options,

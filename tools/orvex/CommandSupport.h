@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "ExecutableFolder.h"
 #include "Options.h"
 #include "PageRange.h"
 #include "PagesFound.h"
@@ -22,9 +22,6 @@ std::optional<int> CheckUsage(const Options& options, const char* command, const
 
 // The --pages option, every page without it; nullopt (after a message) when it is malformed.
 std::optional<PageRange> PagesOption(const Options& options, const char* command);
-
-// The folder of the running executable, where its module and the CMap folder are installed.
-std::filesystem::path ExecutableFolder();
 
 // Opens file with the --password option into component, with the CMap folder beside the
 // executable; the engine's exceptions pass through.

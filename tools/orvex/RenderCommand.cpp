@@ -1,7 +1,5 @@
 #include "RenderCommand.h"
 
-#include <QCoreApplication>
-
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -10,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "ExecutableFolder.h"
 #include "Options.h"
 #include "PageRange.h"
 #include "PagesFound.h"
@@ -77,7 +76,7 @@ std::optional<RenderSettings> SettingsOption(const Options& options) {
 // after a message when it cannot be opened.
 bool OpenDocument(TkvPDFDocument& document, const Options& options) {
   try {
-    document.SetCMapFolder(QCoreApplication::applicationDirPath().toStdString() + "/cmaps");
+    document.SetCMapFolder((CommandSupport::ExecutableFolder() / "cmaps").string());
     std::string password = options.Value("password").value_or("");
     bool asked = false;
     document.OnPassword = [&](TkvCustomPDFDocument&, std::string& answer, bool& carryOn, int) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "CommandSupport.h"
+#include "ExecutableFolder.h"
 #include "RenderModule.h"
 
 int RunRenderFromModule(int argc, char** argv) {
