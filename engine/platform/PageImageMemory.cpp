@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uintptr_t kSmallPage = 4096;
-
 void FreeBuffer(void* buffer) {
   std::free(buffer);
 }
@@ -19,11 +17,12 @@ void FreeBuffer(void* buffer) {
 // the pages are then mapped on first touch as usual.
 void MapEarly(uchar* buffer, size_t bytes) {
   const size_t huge = static_cast<size_t>(TkvPageImageMemory::kHugePageBytes);
+  const size_t page = static_cast<size_t>(TkvPageImageMemory::kSmallPage);
 #ifdef MADV_HUGEPAGE
   if (size_t whole = bytes / huge * huge) madvise(buffer, whole, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-  madvise(buffer, (bytes + kSmallPage - 1) & ~(kSmallPage - 1), MADV_POPULATE_WRITE);
+  madvise(buffer, (bytes + page - 1) / page * page, MADV_POPULATE_WRITE);
 #endif
 }
 
@@ -34,12 +33,14 @@ QImage TkvPageImageMemory::NewImage(QSize size, QImage::Format format) {
   const int depth = QImage::toPixelFormat(format).bitsPerPixel();
   // Rows are 32-bit aligned, as Qt's own images are.
   const int64_t rowBytes = (static_cast<int64_t>(size.width()) * depth + 31) / 32 * 4;
-  if (rowBytes > std::numeric_limits<int>::max() || rowBytes * size.height() < kHugePageBytes) {
+  if (rowBytes > std::numeric_limits<int>::max() || rowBytes * size.height() < kMapEarlyBytes) {
     return QImage(size, format);
   }
   const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(size.height());
-  const size_t huge = static_cast<size_t>(kHugePageBytes);
-  void* buffer = std::aligned_alloc(huge, (bytes + huge - 1) / huge * huge);
+  const size_t alignment = bytes >= static_cast<size_t>(kHugePageBytes)
+                               ? static_cast<size_t>(kHugePageBytes)
+                               : static_cast<size_t>(kSmallPage);
+  void* buffer = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
   if (!buffer) return QImage();
   MapEarly(static_cast<uchar*>(buffer), bytes);
   return QImage(static_cast<uchar*>(buffer), size.width(), size.height(),

@@ -11,18 +11,21 @@
 namespace {
 
 TEST(PageImageMemoryTest, ImagesAreLaidOutAsQtLaysThemOut) {
+  constexpr uintptr_t kQtOwn = 1, kPage = TkvPageImageMemory::kSmallPage,
+                      kHuge = TkvPageImageMemory::kHugePageBytes;
   struct Case {
     const char* Name;
     QSize Size;
     QImage::Format Format;
-    bool OnHugePageBoundary;
+    uintptr_t Alignment;
   };
   const Case cases[] = {
-      {"a thumbnail", {40, 30}, QImage::Format_RGB32, false},
-      {"a page at 150 dpi", {1240, 1754}, QImage::Format_RGB32, true},
-      {"an odd width of 3-byte pixels", {1001, 1000}, QImage::Format_RGB888, true},
-      {"an odd width of 1-byte pixels", {2049, 1025}, QImage::Format_Grayscale8, true},
-      {"just under a huge page", {1023, 512}, QImage::Format_RGB32, false},
+      {"a thumbnail", {40, 30}, QImage::Format_RGB32, kQtOwn},
+      {"a small page", {507, 704}, QImage::Format_RGB32, kPage},
+      {"just under a huge page", {1023, 512}, QImage::Format_RGB32, kPage},
+      {"a page at 150 dpi", {1240, 1754}, QImage::Format_RGB32, kHuge},
+      {"an odd width of 3-byte pixels", {1001, 1000}, QImage::Format_RGB888, kHuge},
+      {"an odd width of 1-byte pixels", {2049, 1025}, QImage::Format_Grayscale8, kHuge},
   };
   for (const Case& c : cases) {
     QImage image = TkvPageImageMemory::NewImage(c.Size, c.Format);
@@ -31,8 +34,7 @@ TEST(PageImageMemoryTest, ImagesAreLaidOutAsQtLaysThemOut) {
     EXPECT_EQ(image.size(), c.Size) << c.Name;
     EXPECT_EQ(image.format(), c.Format) << c.Name;
     EXPECT_EQ(image.bytesPerLine(), qtOwn.bytesPerLine()) << c.Name;
-    auto address = reinterpret_cast<uintptr_t>(image.constBits());
-    EXPECT_EQ(address % TkvPageImageMemory::kHugePageBytes == 0, c.OnHugePageBoundary) << c.Name;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(image.constBits()) % c.Alignment, 0u) << c.Name;
   }
 }
 
