@@ -6,7 +6,7 @@
 #     from the page times of the -j 1 run (each thread takes the next page when it is free, as
 #     orvex does; what the run spent outside pages is kept whole);
 #  3. page 1 of every file of the shared corpus at DPI, one process a file: total wall time of
-#     orvex against mutool draw.
+#     orvex against mutool draw, over every file and over the files both drew.
 # Usage: bench/render_vs_peers.sh [FILE] [DPI]   (default: the corpus's GeoTopo file, 150 dpi)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -77,24 +77,38 @@ if [ -d "$corpus" ]; then
   ls "$corpus"/*.pdf >"$list"
   cat >"$out/corpus.sh" <<'SCRIPT'
 #!/usr/bin/env bash
-# corpus.sh TOOL LIST OUT DPI ORVEX: page 1 of every file of LIST.
-tool=$1 list=$2 out=$3 dpi=$4 orvex=$5
+# corpus.sh TOOL LIST OUT DPI ORVEX LOG: page 1 of every file of LIST; LOG gets a line a file:
+# its name, the exit status and the microseconds it took (timed by the shell itself, so that
+# timing adds no process to either tool's total).
+tool=$1 list=$2 out=$3 dpi=$4 orvex=$5 log=$6
+: >"$log"
 while read -r pdf; do
   password=()
   case "$(basename "$pdf")" in libreoffice-writer-password.pdf) password=(openpassword) ;; esac
+  start=${EPOCHREALTIME/[.,]/} status=0
   if [ "$tool" = orvex ]; then
     "$orvex" render --pages 1 --dpi "$dpi" ${password:+--password "${password[0]}"} \
-      --out "$out/page.ppm" "$pdf" >/dev/null 2>&1 || true
+      --out "$out/page.ppm" "$pdf" >/dev/null 2>&1 || status=$?
   else
     mutool draw -q -r "$dpi" ${password:+-p "${password[0]}"} -o "$out/page.ppm" "$pdf" 1 \
-      >/dev/null 2>&1 || true
+      >/dev/null 2>&1 || status=$?
   fi
+  echo "$(basename "$pdf") $status $(( ${EPOCHREALTIME/[.,]/} - start ))" >>"$log"
 done <"$list"
 SCRIPT
-  run "orvex corpus page 1" bash "$out/corpus.sh" orvex "$list" "$out/pages" "$dpi" "$orvex"
-  run "mutool corpus page 1" bash "$out/corpus.sh" mutool "$list" "$out/pages" "$dpi" "$orvex"
+  run "orvex corpus page 1" bash "$out/corpus.sh" orvex "$list" "$out/pages" "$dpi" "$orvex" "$out/orvex.log"
+  run "mutool corpus page 1" bash "$out/corpus.sh" mutool "$list" "$out/pages" "$dpi" "$orvex" "$out/mutool.log"
   echo "time   orvex/mutool $(ratio "${wall[orvex corpus page 1]}" "${wall[mutool corpus page 1]}")" \
        "over $(wc -l <"$list") files"
+  # A page a tool could not draw took it no time to draw: the files both drew, apart.
+  awk '
+    FNR == NR { status[$1] = $2; micros[$1] = $3; next }
+    { if ($2 == 0 && status[$1] == 0) { both++; orvex += $3; mutool += micros[$1] }
+      else { if ($2 != 0) failed = failed " " $1 " (mutool)"; if (status[$1] != 0) failed = failed " " $1 " (orvex)" } }
+    END {
+      printf "time   orvex/mutool %.2f over the %d files both drew", (mutool > 0 ? orvex / mutool : 0), both
+      printf "%s\n", (failed == "" ? "" : "; not drawn:" failed)
+    }' "$out/orvex.log" "$out/mutool.log"
 else
   echo "no corpus beside the checkout"
 fi
