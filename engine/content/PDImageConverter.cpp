@@ -76,12 +76,20 @@ int ReadRow(TkvPDImageStream& rows, uint8_t* samples) {
   }
 }
 
+// Pixels with alpha start transparent, where data that ends early leaves them; opaque pixels are
+// all written by the conversion, and only the padding at the end of their rows is cleared.
 void Allocate(TkvImagePixels& out, TFormat format, int width, int height) {
   out.Format = format;
   out.Width = width;
   out.Height = height;
-  out.Stride = (width * TkvImagePixels::BytesPerPixel(format) + 3) & ~3;
-  out.Bytes.assign(static_cast<size_t>(out.Stride) * static_cast<size_t>(height), 0);
+  const size_t rowBytes = static_cast<size_t>(width) * TkvImagePixels::BytesPerPixel(format);
+  out.Stride = static_cast<int>((rowBytes + 3) & ~size_t{3});
+  out.Bytes.resize(static_cast<size_t>(out.Stride) * static_cast<size_t>(height));
+  if (format == TFormat::fmARGB32) {
+    std::fill(out.Bytes.begin(), out.Bytes.end(), 0);
+  } else if (rowBytes < static_cast<size_t>(out.Stride)) {
+    for (int y = 0; y < height; ++y) std::fill(out.Row(y) + rowBytes, out.Row(y) + out.Stride, 0);
+  }
 }
 
 void StorePixel(uint8_t* row, int x, uint32_t argb) {
@@ -386,17 +394,24 @@ void TkvPDImageConverter::ConvertColor(TSamples& samples, const std::vector<uint
   Allocate(out,
            withAlpha ? TFormat::fmARGB32
            : gray    ? TFormat::fmGray8
-                     : TFormat::fmRGB24,
+                     : TFormat::fmRGB32,
            width, samples.Height);
   std::vector<uint8_t> row(static_cast<size_t>(rows.RowSamples()));
-  std::vector<uint8_t> rgb(withAlpha ? static_cast<size_t>(width) * 3 : 0);
+  std::vector<uint8_t> rgb(gray ? 0 : static_cast<size_t>(width) * 3);
   const int bytesPerPixel = TkvImagePixels::BytesPerPixel(out.Format);
   int y = 0;
   for (; y < samples.Height; ++y) {
     int pixels = ReadRow(rows, row.data()) / comps;
     uint8_t* target = out.Row(y);
     if (!withAlpha) {
-      mapper.Map(row.data(), pixels, target);
+      if (gray) {
+        mapper.Map(row.data(), pixels, target);
+      } else {
+        mapper.Map(row.data(), pixels, rgb.data());
+        for (int x = 0; x < pixels; ++x) {
+          StorePixel(target, x, ARGB(255, rgb.data() + static_cast<size_t>(x) * 3));
+        }
+      }
       // Where the data ends the page shows through as white.
       std::fill(target + static_cast<size_t>(pixels) * bytesPerPixel,
                 target + static_cast<size_t>(width) * bytesPerPixel, 255);

@@ -20,7 +20,7 @@ class TkvStream;
 //  - an image with a soft mask (/SMask), a stencil mask (/Mask stream), colour-key ranges
 //    (/Mask array) or an opacity channel of its own (JPEG 2000 with SMaskInData) comes out
 //    with alpha (fmARGB32); masks of another size than the image are resampled to it;
-//  - an image whose colours are all gray comes out as fmGray8, any other as fmRGB24.
+//  - an image whose colours are all gray comes out as fmGray8, any other as fmRGB32.
 // Samples come from the decoded data (1, 2, 4, 8 or 16 bits), from the DCT decoder for JPEG
 // data, from jbig2dec for JBIG2 data and from OpenJPEG for JPEG 2000 data, and map to colour
 // through the image's colour space and Decode array. Data that ends early leaves the rest of

@@ -33,29 +33,24 @@ QTransform ToQt(const TkvPDMatrix& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
 }
 
-QImage::Format QtFormat(TkvImagePixels::TFormat format) {
-  switch (format) {
-    case TkvImagePixels::TFormat::fmGray8:
-      return QImage::Format_Grayscale8;
-    case TkvImagePixels::TFormat::fmRGB24:
-      return QImage::Format_RGB888;
-    case TkvImagePixels::TFormat::fmARGB32:
-      return QImage::Format_ARGB32;
+// The converted pixels as an image that owns them, in a format the painter draws without
+// converting it again at every drawing: opaque pixels are taken over as they are, pixels with
+// alpha are premultiplied into an image of their own.
+QImage DrawablePixels(TkvImagePixels& pixels) {
+  if (pixels.Format == TkvImagePixels::TFormat::fmARGB32) {
+    return QImage(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
+                  QImage::Format_ARGB32)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
-  return QImage::Format_Invalid;
-}
-
-// A copy that owns its pixels, so that it can be kept and shared, in a format the painter
-// draws without converting it again at every drawing.
-QImage DrawableCopy(const QImage& image) {
-  switch (image.format()) {
-    case QImage::Format_RGB888:
-      return image.convertToFormat(QImage::Format_RGB32);
-    case QImage::Format_ARGB32:
-      return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    default:
-      return image.copy();
-  }
+  using TBytes = TkvImagePixels::TBytes;
+  auto* bytes = new TBytes(std::move(pixels.Bytes));
+  QImage image(
+      bytes->data(), pixels.Width, pixels.Height, pixels.Stride,
+      pixels.Format == TkvImagePixels::TFormat::fmGray8 ? QImage::Format_Grayscale8
+                                                        : QImage::Format_RGB32,
+      [](void* owned) { delete static_cast<TBytes*>(owned); }, bytes);
+  if (image.isNull()) delete bytes;
+  return image;
 }
 
 }  // namespace
@@ -409,8 +404,7 @@ const QImage& TkvPDImageDevice::ConvertedImage(const TkvPDState& state, TkvPDIma
   TkvImagePixels pixels;
   QImage picture;
   if (TkvPDImageConverter(image).ToPixels(pixels) && pixels.Width > 0 && pixels.Height > 0) {
-    picture = DrawableCopy(QImage(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
-                                  QtFormat(pixels.Format)));
+    picture = DrawablePixels(pixels);
   }
   // Inline images, and images past the page's bound, take one slot that each replaces.
   auto bytes = static_cast<size_t>(picture.sizeInBytes());

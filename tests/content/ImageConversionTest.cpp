@@ -131,7 +131,7 @@ TEST(ImageConversionTest, IndexedWithHivalOneMapsSamplesToItsTwoEntries) {
       "/Width 3 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF0000 0000FF>] "
       "/BitsPerComponent 1",
       Bytes({0b01000000}));
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   EXPECT_EQ(RGBAt(pixels, 0, 0), (std::array<uint8_t, 3>{255, 0, 0}));
   EXPECT_EQ(RGBAt(pixels, 1, 0), (std::array<uint8_t, 3>{0, 0, 255}));
   EXPECT_EQ(RGBAt(pixels, 2, 0), (std::array<uint8_t, 3>{255, 0, 0}));
@@ -191,7 +191,7 @@ TEST(ImageConversionTest, SeparationSamplesAreTintsThroughTheTransform) {
       "/Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace [/Separation /Spot /DeviceCMYK "
       "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>]",
       Bytes({0, 255}));
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   EXPECT_EQ(RGBAt(pixels, 0, 0), CMYKToBytes(0, 0, 0, 0));
   EXPECT_EQ(RGBAt(pixels, 1, 0), CMYKToBytes(0, 1, 0, 0));
 }
@@ -255,7 +255,12 @@ TEST(ImageConversionTest, FastPathsAgreeWithTheGeneralMapping) {
   TkvImagePixels general = Convert(
       "/Width 256 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Decode [0 1 0 1 0 1]", rgb);
   EXPECT_EQ(fast.Bytes, general.Bytes);
-  EXPECT_EQ(std::string(fast.Bytes.begin(), fast.Bytes.begin() + 768), rgb);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(RGBAt(fast, i, 0),
+              (std::array<uint8_t, 3>{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                      static_cast<uint8_t>((i * 7) & 255)}))
+        << "pixel " << i;
+  }
 
   TkvImagePixels fastGray =
       Convert("/Width 256 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", gray);
@@ -327,7 +332,7 @@ TEST(ImageConversionTest, ColorKeyWithoutARangePerComponentIsIgnored) {
   TkvImagePixels pixels =
       Convert("/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask [0 255]",
               Bytes({5, 5, 5}));
-  EXPECT_EQ(pixels.Format, TFormat::fmRGB24);
+  EXPECT_EQ(pixels.Format, TFormat::fmRGB32);
 }
 
 // ---- soft masks ----
@@ -420,7 +425,7 @@ TEST(ImageConversionTest, UnreadableSoftMaskIsIgnored) {
   Image(pdf, 11, "/Width 100000 /Height 100000 /ColorSpace /DeviceGray /BitsPerComponent 8", "");
   ImageTestDocument doc(pdf);
   TkvImagePixels pixels = doc.Pixels(10);
-  EXPECT_EQ(pixels.Format, TFormat::fmRGB24);
+  EXPECT_EQ(pixels.Format, TFormat::fmRGB32);
 }
 
 TEST(ImageConversionTest, MaskThatIsTheImageItselfIsIgnored) {

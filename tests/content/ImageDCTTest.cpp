@@ -49,6 +49,19 @@ TkvImagePixels Convert(const std::string& dict, const std::string& data) {
   return doc.Pixels(10);
 }
 
+// Row y of gray or RGB pixels as the samples they came from: one byte a component.
+std::string RowSamples(const TkvImagePixels& pixels, int y) {
+  std::string row;
+  for (int x = 0; x < pixels.Width; ++x) {
+    if (pixels.Format == TFormat::fmGray8) {
+      row += static_cast<char>(GrayAt(pixels, x, y));
+    } else {
+      for (uint8_t channel : RGBAt(pixels, x, y)) row += static_cast<char>(channel);
+    }
+  }
+  return row;
+}
+
 std::array<uint8_t, 3> CMYKToBytes(const uint8_t* samples, bool inverted) {
   TkvPDDeviceCMYKColorSpace cmyk;
   TkvPDColorSpace::TColor color{};
@@ -68,8 +81,8 @@ TEST(DCTImageTest, RGBAndGrayImagesAreTheDecodedSamples) {
     const char* Space;
     TFormat Format;
   };
-  for (const TCase& c : {TCase{"rgb_33x17.jpg", "/DeviceRGB", TFormat::fmRGB24},
-                         TCase{"progressive_420_33x17.jpg", "/DeviceRGB", TFormat::fmRGB24},
+  for (const TCase& c : {TCase{"rgb_33x17.jpg", "/DeviceRGB", TFormat::fmRGB32},
+                         TCase{"progressive_420_33x17.jpg", "/DeviceRGB", TFormat::fmRGB32},
                          TCase{"gray_33x17.jpg", "/DeviceGray", TFormat::fmGray8}}) {
     TDecoded decoded = Decode(Jpeg(c.File));
     ASSERT_GT(decoded.Width, 0) << c.File;
@@ -80,8 +93,7 @@ TEST(DCTImageTest, RGBAndGrayImagesAreTheDecodedSamples) {
     ASSERT_EQ(pixels.Format, c.Format) << c.File;
     const size_t rowBytes = static_cast<size_t>(decoded.Width) * decoded.Comps;
     for (int y = 0; y < decoded.Height; ++y) {
-      EXPECT_EQ(std::string(pixels.Row(y), pixels.Row(y) + rowBytes),
-                decoded.Samples.substr(y * rowBytes, rowBytes))
+      EXPECT_EQ(RowSamples(pixels, y), decoded.Samples.substr(y * rowBytes, rowBytes))
           << c.File << " row " << y;
     }
   }
@@ -96,7 +108,7 @@ TEST(DCTImageTest, CMYKAndYCCKGoThroughTheCMYKConversionAndTheDecodeArray) {
           Convert(std::string("/Width 33 /Height 17 /BitsPerComponent 8 /ColorSpace /DeviceCMYK") +
                       (inverted ? " /Decode [1 0 1 0 1 0 1 0]" : ""),
                   Jpeg(file));
-      ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+      ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
       for (int y = 0; y < decoded.Height; y += 4) {
         for (int x = 0; x < decoded.Width; x += 3) {
           const auto* samples = reinterpret_cast<const uint8_t*>(decoded.Samples.data()) +
@@ -115,10 +127,10 @@ TEST(DCTImageTest, TheJpegHeaderWinsOverTheDictionary) {
   TDecoded decoded = Decode(Jpeg("rgb_33x17.jpg"));
   TkvImagePixels pixels = Convert(
       "/Width 10 /Height 10 /BitsPerComponent 8 /ColorSpace /DeviceGray", Jpeg("rgb_33x17.jpg"));
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   EXPECT_EQ(pixels.Width, decoded.Width);
   EXPECT_EQ(pixels.Height, decoded.Height);
-  EXPECT_EQ(std::string(pixels.Row(16), pixels.Row(16) + 99), decoded.Samples.substr(16 * 99, 99));
+  EXPECT_EQ(RowSamples(pixels, 16), decoded.Samples.substr(16 * 99, 99));
 }
 
 TEST(DCTImageTest, DataEndingEarlyLeavesTheRestWhite) {

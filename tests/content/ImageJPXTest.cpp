@@ -74,7 +74,7 @@ TEST(JPXImageTest, RGBDataIsRGBWithOrWithoutTheColourSpace) {
                            // A space of more components than the data gives way to the data's.
                            "/Width 5 /Height 4 /ColorSpace /DeviceCMYK"}) {
     TkvImagePixels pixels = Convert(dict, "rgb8.jp2");
-    ASSERT_EQ(pixels.Format, TFormat::fmRGB24) << dict;
+    ASSERT_EQ(pixels.Format, TFormat::fmRGB32) << dict;
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) EXPECT_EQ(RGBAt(pixels, x, y), RGB8(x, y)) << dict;
     }
@@ -95,7 +95,7 @@ TEST(JPXImageTest, SMaskInDataTakesTheAlphaChannel) {
 
 TEST(JPXImageTest, WithoutSMaskInDataTheAlphaChannelIsIgnored) {
   TkvImagePixels pixels = Convert("/Width 5 /Height 4 /ColorSpace /DeviceRGB", "rgba8.jp2");
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   EXPECT_EQ(RGBAt(pixels, 4, 3), RGB8(4, 3));
 }
 
@@ -135,7 +135,7 @@ TEST(JPXImageTest, IndexedSamplesAreNotScaled) {
 
 TEST(JPXImageTest, SubsampledYCCBecomesRGB) {
   TkvImagePixels pixels = Convert("/Width 4 /Height 4", "ycc420.j2k");
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
       double luma = 16 + x * 40 + y * 10, cb = 100 + (x / 2) * 30 - 128.0,
@@ -152,7 +152,7 @@ TEST(JPXImageTest, SubsampledYCCBecomesRGB) {
 
 TEST(JPXImageTest, FourComponentsWithoutLabelAreCMYK) {
   TkvImagePixels pixels = Convert("/Width 2 /Height 2", "cmyk8.j2k");
-  ASSERT_EQ(pixels.Format, TFormat::fmRGB24);
+  ASSERT_EQ(pixels.Format, TFormat::fmRGB32);
   TkvPDDeviceCMYKColorSpace cmyk;
   for (int k = 0; k < 4; ++k) {
     TkvPDColorSpace::TColor color{};

@@ -65,8 +65,13 @@ uint8_t GrayAt(const TkvImagePixels& pixels, int x, int y) {
 }
 
 std::array<uint8_t, 3> RGBAt(const TkvImagePixels& pixels, int x, int y) {
-  const uint8_t* p = PixelAt(pixels, TkvImagePixels::TFormat::fmRGB24, x, y);
-  return p ? std::array<uint8_t, 3>{p[0], p[1], p[2]} : std::array<uint8_t, 3>{};
+  const uint8_t* p = PixelAt(pixels, TkvImagePixels::TFormat::fmRGB32, x, y);
+  if (!p) return {};
+  uint32_t value = 0;
+  std::memcpy(&value, p, sizeof value);
+  EXPECT_EQ(value >> 24, 0xFFu) << "opaque pixel " << x << "," << y;
+  return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+          static_cast<uint8_t>(value)};
 }
 
 uint32_t ARGBAt(const TkvImagePixels& pixels, int x, int y) {

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "base/EarlyMappedMemory.h"
 #include "platform/PageImageMemory.h"
 
 namespace {
 
 TEST(PageImageMemoryTest, ImagesAreLaidOutAsQtLaysThemOut) {
-  constexpr uintptr_t kQtOwn = 1, kPage = TkvPageImageMemory::kSmallPage,
-                      kHuge = TkvPageImageMemory::kHugePageBytes;
+  constexpr uintptr_t kQtOwn = 1, kPage = TkvEarlyMappedMemory::kSmallPage,
+                      kHuge = TkvEarlyMappedMemory::kHugePageBytes;
   struct Case {
     const char* Name;
     QSize Size;
