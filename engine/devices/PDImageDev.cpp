@@ -18,6 +18,7 @@
 #include "content/PDState.h"
 #include "content/PDTilingPattern.h"
 #include "content/PDTransparencyGroup.h"
+#include "devices/DrawablePixels.h"
 #include "devices/GlyphSource.h"
 #include "devices/GlyphSourceCache.h"
 #include "devices/ShadingPaintBuilder.h"
@@ -31,26 +32,6 @@ namespace {
 
 QTransform ToQt(const TkvPDMatrix& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-}
-
-// The converted pixels as an image that owns them, in a format the painter draws without
-// converting it again at every drawing: opaque pixels are taken over as they are, pixels with
-// alpha are premultiplied into an image of their own.
-QImage DrawablePixels(TkvImagePixels& pixels) {
-  if (pixels.Format == TkvImagePixels::TFormat::fmARGB32) {
-    return QImage(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Stride,
-                  QImage::Format_ARGB32)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
-  using TBytes = TkvImagePixels::TBytes;
-  auto* bytes = new TBytes(std::move(pixels.Bytes));
-  QImage image(
-      bytes->data(), pixels.Width, pixels.Height, pixels.Stride,
-      pixels.Format == TkvImagePixels::TFormat::fmGray8 ? QImage::Format_Grayscale8
-                                                        : QImage::Format_RGB32,
-      [](void* owned) { delete static_cast<TBytes*>(owned); }, bytes);
-  if (image.isNull()) delete bytes;
-  return image;
 }
 
 }  // namespace
@@ -403,9 +384,7 @@ const QImage& TkvPDImageDevice::ConvertedImage(const TkvPDState& state, TkvPDIma
   }
   TkvImagePixels pixels;
   QImage picture;
-  if (TkvPDImageConverter(image).ToPixels(pixels) && pixels.Width > 0 && pixels.Height > 0) {
-    picture = DrawablePixels(pixels);
-  }
+  if (TkvPDImageConverter(image).ToPixels(pixels)) picture = DrawablePixels(pixels);
   // Inline images, and images past the page's bound, take one slot that each replaces.
   auto bytes = static_cast<size_t>(picture.sizeInBytes());
   if (number <= 0 || FConvertedBytes + bytes > kMaxConvertedBytes) {
