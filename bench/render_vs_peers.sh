@@ -84,7 +84,7 @@ tool=$1 list=$2 out=$3 dpi=$4 orvex=$5 log=$6
 : >"$log"
 while read -r pdf; do
   password=()
-  case "$(basename "$pdf")" in libreoffice-writer-password.pdf) password=(openpassword) ;; esac
+  case "${pdf##*/}" in libreoffice-writer-password.pdf) password=(openpassword) ;; esac
   start=${EPOCHREALTIME/[.,]/} status=0
   if [ "$tool" = orvex ]; then
     "$orvex" render --pages 1 --dpi "$dpi" ${password:+--password "${password[0]}"} \
@@ -93,7 +93,8 @@ while read -r pdf; do
     mutool draw -q -r "$dpi" ${password:+-p "${password[0]}"} -o "$out/page.ppm" "$pdf" 1 \
       >/dev/null 2>&1 || status=$?
   fi
-  echo "$(basename "$pdf") $status $(( ${EPOCHREALTIME/[.,]/} - start ))" >>"$log"
+  elapsed=$(( ${EPOCHREALTIME/[.,]/} - start ))
+  echo "${pdf##*/} $status $elapsed" >>"$log"
 done <"$list"
 SCRIPT
   run "orvex corpus page 1" bash "$out/corpus.sh" orvex "$list" "$out/pages" "$dpi" "$orvex" "$out/orvex.log"
@@ -103,7 +104,7 @@ SCRIPT
   # A page a tool could not draw took it no time to draw: the files both drew, apart.
   awk '
     FNR == NR { status[$1] = $2; micros[$1] = $3; next }
-    { if ($2 == 0 && status[$1] == 0) { both++; orvex += $3; mutool += micros[$1] }
+    { if ($2 == 0 && status[$1] == 0) { both++; orvex += micros[$1]; mutool += $3 }
       else { if ($2 != 0) failed = failed " " $1 " (mutool)"; if (status[$1] != 0) failed = failed " " $1 " (orvex)" } }
     END {
       printf "time   orvex/mutool %.2f over the %d files both drew", (mutool > 0 ? orvex / mutool : 0), both
