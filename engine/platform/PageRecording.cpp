@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/PageImageMemory.h"
+
 namespace {
 
 constexpr uint32_t kMagic = 0x4F525850;  // "ORXP"
@@ -215,7 +217,8 @@ QImage ReadImage(ByteReader& in) {
     in.Fail();
     return {};
   }
-  QImage image(width, height, static_cast<QImage::Format>(format));
+  QImage image =
+      TkvPageImageMemory::NewImage(QSize(width, height), static_cast<QImage::Format>(format));
   for (int y = 0; y < height && !image.isNull(); ++y) {
     if (!in.Take(image.scanLine(y), static_cast<size_t>(image.bytesPerLine()))) return {};
   }
