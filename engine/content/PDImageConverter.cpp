@@ -101,9 +101,9 @@ uint32_t ARGB(uint8_t alpha, const uint8_t* rgb) {
 }
 
 // Nearest-neighbour resampling of a plane to another size.
-std::vector<uint8_t> Resample(const std::vector<uint8_t>& plane, int width, int height, int toWidth,
-                              int toHeight) {
-  std::vector<uint8_t> result(static_cast<size_t>(toWidth) * static_cast<size_t>(toHeight));
+TkvImagePixels::TBytes Resample(const TkvImagePixels::TBytes& plane, int width, int height,
+                                int toWidth, int toHeight) {
+  TkvImagePixels::TBytes result(static_cast<size_t>(toWidth) * static_cast<size_t>(toHeight));
   std::vector<size_t> columns(static_cast<size_t>(toWidth));
   for (int x = 0; x < toWidth; ++x) {
     columns[x] = static_cast<size_t>(int64_t{x} * width / toWidth);
@@ -248,7 +248,7 @@ bool TkvPDImageConverter::LoadJPX(TkvPDImage& image, bool asMask, bool wantAlpha
 // ---- masks ----
 
 bool TkvPDImageConverter::MaskPlane(TkvPDImage& mask, bool soft, int width, int height,
-                                    std::vector<uint8_t>& plane) {
+                                    TkvImagePixels::TBytes& plane) {
   TSamples samples;
   if (!LoadSamples(mask, !soft, false, samples)) return false;
   TkvPDImageStream rows(samples.Data.Get(), samples.Bits, samples.Components, samples.Width);
@@ -266,7 +266,7 @@ bool TkvPDImageConverter::MaskPlane(TkvPDImage& mask, bool soft, int width, int 
   }
 
   // Rows the data does not hold leave the image unmasked there.
-  std::vector<uint8_t> own(static_cast<size_t>(samples.Width) * samples.Height, 255);
+  TkvImagePixels::TBytes own(static_cast<size_t>(samples.Width) * samples.Height, 255);
   std::vector<uint8_t> row(static_cast<size_t>(rows.RowSamples()));
   for (int y = 0; y < samples.Height; ++y) {
     int pixels = ReadRow(rows, row.data()) / samples.Components;
@@ -341,7 +341,7 @@ bool TkvPDImageConverter::Convert(TkvImagePixels& out) {
 
   // The opacity: a soft mask, else a stencil mask, else colour-key ranges, else the data's
   // own channel.
-  std::vector<uint8_t> alpha;
+  TkvImagePixels::TBytes alpha;
   std::vector<std::array<int, 2>> colorKey;
   TkvPDImage* stencil = maskOf(FImage.StencilMaskImage());
   bool masked = (softMask && MaskPlane(*softMask, true, samples.Width, samples.Height, alpha)) ||
@@ -380,7 +380,7 @@ void TkvPDImageConverter::ConvertImageMask(TSamples& samples, TkvImagePixels& ou
   samples.Data->Close();
 }
 
-void TkvPDImageConverter::ConvertColor(TSamples& samples, const std::vector<uint8_t>& alpha,
+void TkvPDImageConverter::ConvertColor(TSamples& samples, const TkvImagePixels::TBytes& alpha,
                                        const std::vector<std::array<int, 2>>& colorKey,
                                        TkvImagePixels& out) const {
   const int width = samples.Width, comps = samples.Components;

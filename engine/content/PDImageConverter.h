@@ -46,7 +46,7 @@ class TkvPDImageConverter {
     int Components = 0;  // samples per pixel
     std::shared_ptr<const TkvPDColorSpace> Space;
     const TkvPDArray* Decode = nullptr;
-    std::vector<uint8_t> Alpha;  // an opacity channel of the data itself, Width × Height
+    TkvImagePixels::TBytes Alpha;  // an opacity channel of the data itself, Width × Height
   };
 
   bool Convert(TkvImagePixels& out);
@@ -61,13 +61,13 @@ class TkvPDImageConverter {
   // The opacity of a soft or stencil mask image at width × height; false when the mask
   // cannot be read.
   static bool MaskPlane(TkvPDImage& mask, bool soft, int width, int height,
-                        std::vector<uint8_t>& plane);
+                        TkvImagePixels::TBytes& plane);
   // Colour-key ranges in sample units, one per component; false when there are none that
   // cover every component.
   bool ColorKeyRanges(const TSamples& samples, std::vector<std::array<int, 2>>& ranges) const;
 
   void ConvertImageMask(TSamples& samples, TkvImagePixels& out) const;
-  void ConvertColor(TSamples& samples, const std::vector<uint8_t>& alpha,
+  void ConvertColor(TSamples& samples, const TkvImagePixels::TBytes& alpha,
                     const std::vector<std::array<int, 2>>& colorKey, TkvImagePixels& out) const;
 
   TkvPDImage& FImage;

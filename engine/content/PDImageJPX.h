@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ImagePixels.h"
 #include "content/PDColorSpace.h"
 
 // Decodes JPEG 2000 data (a JP2 file or a bare codestream) with OpenJPEG into 8-bit
@@ -40,7 +41,7 @@ class TkvPDImageJPX {
   // Width × Height × ColorComponents() samples, rows top to bottom.
   std::vector<uint8_t>& Samples() { return FSamples; }
   // Width × Height opacity values when asked for and present, else empty.
-  std::vector<uint8_t>& Alpha() { return FAlpha; }
+  TkvImagePixels::TBytes& Alpha() { return FAlpha; }
 
  private:
   int FWidth = 0;
@@ -49,5 +50,5 @@ class TkvPDImageJPX {
   bool FFollowsRequest = true;
   TkvPDColorSpaceFamily FFamily = TkvPDColorSpaceFamily::cfDeviceGray;
   std::vector<uint8_t> FSamples;
-  std::vector<uint8_t> FAlpha;
+  TkvImagePixels::TBytes FAlpha;
 };
