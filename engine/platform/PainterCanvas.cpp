@@ -10,6 +10,7 @@
 #include "platform/GlyphRunFonts.h"
 #include "platform/LayerBlend.h"
 #include "platform/LayerCompositor.h"
+#include "platform/PageImageMemory.h"
 #include "platform/PageRecording.h"
 #include "platform/ShadingPaint.h"
 #include "platform/ShadingRaster.h"
@@ -307,7 +308,7 @@ void TkvPainterCanvas::FillInBands(const QPainterPath& devicePath, const QRect& 
   int rows = std::max(1, static_cast<int>(kMaxBandPixels / std::max(area.width(), 1)));
   for (int top = area.top(); top <= area.bottom(); top += rows) {
     QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() - top + 1));
-    QImage image(band.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = TkvPageImageMemory::NewImage(band.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return;
     image.fill(Qt::transparent);
     draw(image, band.topLeft());
@@ -399,7 +400,7 @@ void TkvPainterCanvas::BeginLayer(const QRectF& bounds, bool knockout) {
   bool nothing = area.isEmpty();
   if (nothing) area = QRect(0, 0, 1, 1);
   auto layer = std::make_unique<TLayer>();
-  layer->Image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer->Image = TkvPageImageMemory::NewImage(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer->Image.fill(Qt::transparent);
   layer->Painter = std::make_unique<QPainter>(&layer->Image);
   layer->Origin = area.topLeft();
@@ -446,7 +447,7 @@ void TkvPainterCanvas::EndLayer(const TkvLayerBlend& blend) {
 QImage TkvPainterCanvas::MaskCoverage(const std::shared_ptr<const TkvSoftMaskPaint>& mask,
                                       const QRect& area) {
   const TMaskImage& drawn = MaskImage(mask);
-  QImage coverage(area.size(), QImage::Format_Grayscale8);
+  QImage coverage = TkvPageImageMemory::NewImage(area.size(), QImage::Format_Grayscale8);
   coverage.fill(drawn.Outside);
   QRect common = area & drawn.Area;
   for (int y = common.top(); y <= common.bottom(); ++y) {
@@ -480,7 +481,8 @@ const TkvPainterCanvas::TMaskImage& TkvPainterCanvas::MaskImage(
     drawn.Area &= toDevice.mapRect(mask->Bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
   }
   if (drawn.Area.isEmpty()) return FMaskImages.emplace(key, std::move(drawn)).first->second;
-  QImage picture(drawn.Area.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage picture =
+      TkvPageImageMemory::NewImage(drawn.Area.size(), QImage::Format_ARGB32_Premultiplied);
   picture.fill(mask->Luminosity ? backdrop : QColor(Qt::transparent));
   if (mask->Content) {
     QPainter painter(&picture);
@@ -489,7 +491,7 @@ const TkvPainterCanvas::TMaskImage& TkvPainterCanvas::MaskImage(
         FAntiAlias);
     mask->Content->Replay(canvas);
   }
-  drawn.Coverage = QImage(drawn.Area.size(), QImage::Format_Grayscale8);
+  drawn.Coverage = TkvPageImageMemory::NewImage(drawn.Area.size(), QImage::Format_Grayscale8);
   for (int y = 0; y < picture.height(); ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     uchar* to = drawn.Coverage.scanLine(y);
