@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/PageImageMemory.h"
 #include "platform/PageRecording.h"
 #include "platform/PainterCanvas.h"
 
@@ -96,7 +97,7 @@ QSize TkvTileRaster::CellSize() const {
 
 QImage TkvTileRaster::Cell(QSize size) const {
   if (!FDrawable || size.isEmpty()) return {};
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = TkvPageImageMemory::NewImage(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   image.fill(Qt::transparent);
   QTransform patternToImage = QTransform::fromScale(size.width() / FXStep, size.height() / FYStep);
