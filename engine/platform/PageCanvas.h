@@ -48,7 +48,8 @@ class TkvPageCanvas {
                         const QColor& color) = 0;
   virtual void StrokePath(const QPainterPath& path, const QTransform& transform,
                           const QPen& pen) = 0;
-  // The image drawn with its pixel grid (0, 0)-(width, height) mapped by transform.
+  // The image drawn with its pixel grid (0, 0)-(width, height) mapped by transform. image owns
+  // its pixels (not a view of memory that may go away): a recording keeps it as it is.
   virtual void DrawImage(const QImage& image, const QTransform& transform, double opacity) = 0;
   // One glyph: its outline in glyph pixels, glyphId naming that outline for caching.
   virtual void FillGlyph(uint64_t glyphId, const QPainterPath& outline, const QTransform& transform,

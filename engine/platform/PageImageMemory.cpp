@@ -1,8 +1,6 @@
 #include "platform/PageImageMemory.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "base/EarlyMappedMemory.h"
@@ -23,19 +21,4 @@ QImage TkvPageImageMemory::NewImage(QSize size, QImage::Format format) {
                static_cast<qsizetype>(rowBytes), format, TkvEarlyMappedMemory::Free, block);
   if (image.isNull()) TkvEarlyMappedMemory::Free(block);
   return image;
-}
-
-QImage TkvPageImageMemory::Copy(const QImage& image) {
-  if (image.isNull()) return QImage();
-  QImage copy = NewImage(image.size(), image.format());
-  if (copy.isNull()) return copy;
-  const size_t rowBytes = static_cast<size_t>(std::min(image.bytesPerLine(), copy.bytesPerLine()));
-  for (int y = 0; y < image.height(); ++y) {
-    std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);
-  }
-  copy.setColorTable(image.colorTable());
-  copy.setDevicePixelRatio(image.devicePixelRatio());
-  copy.setDotsPerMeterX(image.dotsPerMeterX());
-  copy.setDotsPerMeterY(image.dotsPerMeterY());
-  return copy;
 }

@@ -11,7 +11,4 @@ class TkvPageImageMemory {
   // An image of size and format, its pixels uninitialised; a null image when the size is
   // empty or the memory cannot be had.
   static QImage NewImage(QSize size, QImage::Format format);
-  // A deep copy of image (pixels, colour table, resolution) on such memory; a null image when
-  // image is null or the memory cannot be had.
-  static QImage Copy(const QImage& image);
 };

@@ -328,7 +328,7 @@ void TkvPageRecording::DrawImage(const QImage& image, const QTransform& transfor
     // Past the page's bound, images are left out rather than the memory filled.
     if (FImageBytes + image.sizeInBytes() > kMaxImageBytes) return;
     FImageBytes += image.sizeInBytes();
-    FImages.push_back(TkvPageImageMemory::Copy(image));  // the caller's pixels may go away
+    FImages.push_back(image);  // shared: the image owns its pixels (see TkvPageCanvas)
     known = FImageIndex.emplace(image.cacheKey(), static_cast<uint32_t>(FImages.size() - 1)).first;
   }
   TCommand command{TKind::Image, 0, known->second, 0, transform};

@@ -69,31 +69,4 @@ TEST(PageImageMemoryTest, PaintedAndCopiedAsQtImages) {
   EXPECT_EQ(copy.pixel(1239, 1753), qRgb(255, 255, 255));
 }
 
-// A copy holds the pixels, colour table and resolution of its original on memory of its own.
-TEST(PageImageMemoryTest, CopiesAreWholeAndTheirOwn) {
-  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_Indexed8}) {
-    QImage original(700, 500, format);
-    if (format == QImage::Format_Indexed8) original.setColorTable({qRgb(1, 2, 3), qRgb(250, 0, 9)});
-    for (int y = 0; y < original.height(); ++y) {
-      for (int x = 0; x < original.width(); ++x) {
-        if (format == QImage::Format_Indexed8) {
-          original.setPixel(x, y, (x + y) % 2);
-        } else {
-          original.setPixel(x, y, qRgb(x & 255, y & 255, (x * y) & 255));
-        }
-      }
-    }
-    original.setDevicePixelRatio(2);
-    QImage copy = TkvPageImageMemory::Copy(original);
-    ASSERT_EQ(copy.format(), format);
-    EXPECT_NE(copy.constBits(), original.constBits());
-    EXPECT_EQ(copy, original);
-    EXPECT_EQ(copy.colorTable(), original.colorTable());
-    EXPECT_EQ(copy.devicePixelRatio(), 2);
-    copy.setPixel(3, 3, 1);
-    EXPECT_NE(copy, original);
-  }
-  EXPECT_TRUE(TkvPageImageMemory::Copy(QImage()).isNull());
-}
-
 }  // namespace
